@@ -1,0 +1,17 @@
+# Flags that every build shares. The arithmetic rules of the curve depend on them:
+# SSE arithmetic rather than x87 (no excess precision), and no fused multiply-add.
+set(EDITOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+
+add_compile_options(-msse2 -ffp-contract=off)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-mfpmath=sse)
+endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  # The shipped programs have no C runtime: no exceptions, no unwind tables, and no
+  # loops turned into memset or memcpy calls that nothing could satisfy.
+  add_compile_options(-fno-exceptions -fno-asynchronous-unwind-tables
+                      -fno-tree-loop-distribute-patterns
+                      -ffunction-sections -fdata-sections)
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+endif()

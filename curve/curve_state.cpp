@@ -1,0 +1,3 @@
+#include "curve/curve_state.h"
+
+CurveState curve = kInitialCurveState;

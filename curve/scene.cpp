@@ -1,0 +1,75 @@
+#include "curve/scene.h"
+
+#include <emmintrin.h>
+
+#include "curve/curve_state.h"
+#include "curve/segment.h"
+#include "raster/frame.h"
+#include "raster/line.h"
+#include "raster/marker.h"
+
+namespace {
+
+// Segment k is shaped by points k to k + 3, indices taken modulo the point count.
+// The segments up to this one find their four points consecutive in the table.
+constexpr int kLastUnwrappedSegment = kControlPointCount - 4;
+
+inline int Wrap(int index) { return index % kControlPointCount; }
+
+// Four consecutive points are eight 16-bit values: one load, one widening, one conversion.
+void LoadConsecutivePoints(int first) {
+    const __m128i packed =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&curve.controlPoints[first]));
+    // Each 16-bit value into the top half of a 32-bit lane, then an arithmetic shift
+    // back down: a sign extension with SSE2 alone.
+    const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
+    const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
+    float* points = &curve.segmentPoints.p[0].x;
+    _mm_store_ps(points, _mm_cvtepi32_ps(low));
+    _mm_store_ps(points + 4, _mm_cvtepi32_ps(high));
+}
+
+void LoadWrappedPoints(int first) {
+    for (int entry = 0; entry < 4; ++entry) {
+        const ControlPoint& point = curve.controlPoints[Wrap(first + entry)];
+        curve.segmentPoints.p[entry] = {static_cast<float>(point.x), static_cast<float>(point.y)};
+    }
+}
+
+void DrawCurve() {
+    raster.DrawColour = kCurveColour;
+    for (int segment = 0; segment < kControlPointCount; ++segment) {
+        if (segment <= kLastUnwrappedSegment) {
+            LoadConsecutivePoints(segment);
+        } else {
+            LoadWrappedPoints(segment);
+        }
+        DrawSegment();
+    }
+}
+
+void DrawPolygon() {
+    raster.DrawColour = kPolygonColour;
+    for (int k = 0; k < kControlPointCount; ++k) {
+        const ControlPoint& from = curve.controlPoints[k];
+        const ControlPoint& to = curve.controlPoints[Wrap(k + 1)];
+        DrawLine(from.x, from.y, to.x, to.y);
+    }
+}
+
+// In index order, so that where squares overlap the higher index owns the pixels.
+void DrawMarkers() {
+    for (int k = 0; k < kControlPointCount; ++k) {
+        DrawMarker(Pack(curve.controlPoints[k]), static_cast<std::uint8_t>(k));
+    }
+}
+
+}  // namespace
+
+void RenderScene() {
+    ClearFrame();
+    DrawCurve();
+    if (curve.animating != 0) return;
+    DrawPolygon();
+    DrawMarkers();
+}

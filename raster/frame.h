@@ -1,0 +1,40 @@
+// The frame buffer: the only drawing surface, and at the same time the pick map.
+// Each pixel is 0xIIRRGGBB; the top byte II is the pick id, which the 32-bit BI_RGB
+// bitmap that shows the frame does not display.
+#pragma once
+#include <cstdint>
+
+constexpr int kFrameWidth = 1280;
+constexpr int kFrameHeight = 1024;
+constexpr int kFramePixelCount = kFrameWidth * kFrameHeight;
+
+using PickId = std::uint8_t;
+constexpr PickId kNoPick = 0xFF;
+
+constexpr std::uint32_t kBackgroundColour = 0xFF000000;  // black, no point
+constexpr std::uint32_t kCurveColour = 0x00FFFFFF;       // white, pick id 0
+constexpr std::uint32_t kPolygonColour = 0x0000FF00;     // green, pick id 0
+constexpr std::uint32_t kMarkerColour = 0x00FF0000;      // red; the point index goes on top
+
+// Rows top to bottom, no gap: pixel (x, y) is pixels[y * kFrameWidth + x]. The same
+// memory is handed to the window as a top-down 32-bit bitmap, without conversion.
+struct FrameBuffer {
+    alignas(64) std::uint32_t pixels[kFramePixelCount];
+};
+
+struct RasterState {
+    std::uint32_t DrawColour;  // what FillSpan, and with it every line, writes
+};
+
+constexpr RasterState kInitialRasterState = {kCurveColour};
+
+// Kept apart from the rest of the state so that it lies in zero-initialised storage
+// and costs nothing in the program file.
+extern FrameBuffer frameBuffer;
+extern RasterState raster;
+
+void ClearFrame();
+
+// position is a mouse message's lParam: x in the low 16 bits, y in the high 16 bits.
+// Positions outside the frame yield kNoPick.
+PickId PickAt(std::uint32_t position);

@@ -1,0 +1,73 @@
+#include "raster/line.h"
+
+#include "raster/frame.h"
+
+namespace {
+
+constexpr std::int32_t kFixedOne = 1 << 16;
+// Just under half a column, so that a run starts at the column nearest the line.
+constexpr std::int32_t kFixedAlmostHalf = 0x7FFF;
+
+// The column of a 16.16 value: its upper half read as unsigned.
+inline std::int32_t ColumnOf(std::int32_t fixed) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed) >> 16);
+}
+
+inline bool InsideFrame(std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint32_t>(x) < kFrameWidth &&
+           static_cast<std::uint32_t>(y) < kFrameHeight;
+}
+
+inline void WriteRun(std::int32_t lo, std::uint32_t count, std::int32_t y) {
+    std::uint32_t* run = frameBuffer.pixels + y * kFrameWidth + lo;
+    const std::uint32_t colour = raster.DrawColour;
+    for (std::uint32_t i = 0; i < count; ++i) run[i] = colour;
+}
+
+// For spans known to lie inside the frame: both ends and the row are in range.
+inline void FillSpanInside(std::int32_t a, std::int32_t b, std::int32_t y) {
+    const std::int32_t lo = a < b ? a : b;
+    const std::int32_t hi = a < b ? b : a;
+    const std::int32_t count = hi == lo ? 1 : hi - lo;
+    WriteRun(lo, static_cast<std::uint32_t>(count), y);
+}
+
+}  // namespace
+
+void FillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
+    const std::int32_t lo = a < b ? a : b;
+    const std::int32_t hi = a < b ? b : a;
+    // Unsigned, so that ends far apart cannot overflow.
+    std::uint32_t count = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo);
+    if (count == 0) count = 1;
+    const bool inside = static_cast<std::uint32_t>(y) < kFrameHeight &&
+                        static_cast<std::uint32_t>(lo) < kFrameWidth &&
+                        count <= kFrameWidth - static_cast<std::uint32_t>(lo);
+    if (!inside) return;
+    WriteRun(lo, count, y);
+}
+
+void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    // With both ends inside the frame no intermediate value below can overflow.
+    if (!InsideFrame(x0, y0) || !InsideFrame(x1, y1)) return;
+    if (y0 == y1) {
+        FillSpanInside(x0, x1, y0);
+        return;
+    }
+    const bool firstIsUpper = y0 < y1;
+    const std::int32_t xs = firstIsUpper ? x0 : x1;
+    const std::int32_t ys = firstIsUpper ? y0 : y1;
+    const std::int32_t xb = firstIsUpper ? x1 : x0;
+    const std::int32_t yb = firstIsUpper ? y1 : y0;
+
+    // The divisor counts rows, both ends included, so the horizontal extent is shared
+    // out over one row more than the distance: the runs stop short of the far end.
+    const std::int32_t rows = yb - ys + 1;
+    const std::int32_t step = (xb - xs) * kFixedOne / rows;
+    std::int32_t acc = xs * kFixedOne + kFixedAlmostHalf;
+    for (std::int32_t y = ys; y <= yb; ++y) {
+        const std::int32_t next = acc + step;
+        FillSpanInside(ColumnOf(next), ColumnOf(acc), y);
+        acc = next;
+    }
+}

@@ -1,0 +1,14 @@
+#include "tests/support/editor_reset.h"
+
+#include "app/input.h"
+#include "curve/curve_state.h"
+#include "raster/frame.h"
+#include "tests/support/guarded_frame.h"
+
+void ResetEditor() {
+    curve = kInitialCurveState;
+    raster = kInitialRasterState;
+    input = kInitialInputState;
+    for (std::uint32_t& pixel : frameBuffer.pixels) pixel = 0;
+    FillGuards();
+}
