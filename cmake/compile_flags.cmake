@@ -9,9 +9,11 @@ endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # The shipped programs have no C runtime: no exceptions, no unwind tables, and no
-  # loops turned into memset or memcpy calls that nothing could satisfy.
+  # loops turned into memset or memcpy calls that nothing could satisfy. No data
+  # sections either: with them the compiler puts the zeroed frame buffer into initialised
+  # data, and the program file grows by 5 MiB.
   add_compile_options(-fno-exceptions -fno-asynchronous-unwind-tables
                       -fno-tree-loop-distribute-patterns
-                      -ffunction-sections -fdata-sections)
+                      -ffunction-sections)
   set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 endif()

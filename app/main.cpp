@@ -1,0 +1,110 @@
+// The entry routine: start-up, the frame loop and shutdown. There is no C runtime: the
+// process starts here, and the program calls nothing but KERNEL32, USER32 and GDI32.
+#include "app/shell.h"
+#include "curve/bounce.h"
+#include "curve/curve_state.h"
+#include "curve/scene.h"
+#include "raster/frame.h"
+
+namespace {
+
+// Outer frame and caption for AdjustWindowRect; the window itself has no popup bit.
+constexpr DWORD kAdjustStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;             // 0x80C80000
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;       // 0x00CA0000
+constexpr DWORD kFramePauseMs = 3;
+constexpr UINT kStartupFailedExitCode = 1;
+
+struct ShellState {
+    WNDCLASSA windowClass;
+    BITMAPINFOHEADER frameHeader;
+    RECT clientRect;
+    MSG messageRecord;
+    HWND mainWindow;
+    HDC windowDC;
+};
+
+// Constant-initialised: without a runtime, no constructor would ever run.
+ShellState shell = {
+    {0, EditorWindowProc, 0, 0, nullptr, nullptr, nullptr,
+     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr, "Bspline"},
+    {},
+    {},
+    {},
+    nullptr,
+    nullptr,
+};
+
+// A negative height: the first row in memory is the top row, as in the frame buffer.
+void FillFrameHeader() {
+    BITMAPINFOHEADER& header = shell.frameHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = kFrameWidth;
+    header.biHeight = -kFrameHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+}
+
+bool StartUp() {
+    shell.windowClass.hInstance = GetModuleHandleA(nullptr);
+    shell.windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    shell.windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    FillFrameHeader();
+    shell.clientRect = {0, 0, kFrameWidth, kFrameHeight};
+    AdjustWindowRect(&shell.clientRect, kAdjustStyle, FALSE);
+    if (RegisterClassA(&shell.windowClass) == 0) return false;
+
+    const RECT& outer = shell.clientRect;
+    shell.mainWindow = CreateWindowExA(0, shell.windowClass.lpszClassName, kWindowTitle,
+                                       kWindowStyle, 0, 0, outer.right - outer.left,
+                                       outer.bottom - outer.top, nullptr, nullptr, nullptr,
+                                       nullptr);
+    if (shell.mainWindow == nullptr) return false;
+    shell.windowDC = GetDC(shell.mainWindow);
+    if (shell.windowDC == nullptr) return false;
+    ShowWindow(shell.mainWindow, SW_SHOW);
+    return true;
+}
+
+void CopyFrameToWindow() {
+    StretchDIBits(shell.windowDC, 0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth,
+                  kFrameHeight, frameBuffer.pixels,
+                  reinterpret_cast<const BITMAPINFO*>(&shell.frameHeader), DIB_RGB_COLORS,
+                  SRCCOPY);
+}
+
+// Draws and copies every pass and takes at most one message, so input never stalls
+// the drawing. Ends when the quit message is taken.
+void RunFrameLoop() {
+    MSG& message = shell.messageRecord;
+    for (;;) {
+        RenderScene();
+        CopyFrameToWindow();
+        Sleep(kFramePauseMs);
+        if (curve.animating != 0) AnimateStep();
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) continue;
+        if (GetMessageA(&message, nullptr, 0, 0) == 0) return;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+[[noreturn]] void ShutDown(UINT exitCode) {
+    // After the close box the window is already gone; these calls then fail harmlessly.
+    ReleaseDC(shell.mainWindow, shell.windowDC);
+    DestroyWindow(shell.mainWindow);
+    ExitProcess(exitCode);
+}
+
+}  // namespace
+
+// The process entry. The system may hand over a stack aligned to 4 bytes only.
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void WINAPI EditorMain() {
+    if (!StartUp()) {
+        MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR);
+        // A failed start is not a success: unlike a quit, it does not end with code 0.
+        ShutDown(kStartupFailedExitCode);
+    }
+    RunFrameLoop();
+    ShutDown(static_cast<UINT>(shell.messageRecord.wParam));
+}

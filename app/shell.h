@@ -1,0 +1,8 @@
+// The Windows shell: the entry routine and the window procedure. Only app/ sees windows.h.
+#pragma once
+#include <windows.h>
+
+// One per program, beside its evaluator.
+extern const char kWindowTitle[];
+
+LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,3 @@
+#include "app/shell.h"
+
+extern const char kWindowTitle[] = "Bspline curves editor, F1 - switching on/off animationAVX";

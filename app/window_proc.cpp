@@ -1,0 +1,31 @@
+#include "app/input.h"
+#include "app/shell.h"
+
+// The system may call this with a stack aligned to 4 bytes only, while the code below
+// keeps SSE values on the stack: realign on entry.
+__attribute__((force_align_arg_pointer)) LRESULT CALLBACK EditorWindowProc(HWND window,
+                                                                           UINT message,
+                                                                           WPARAM wParam,
+                                                                           LPARAM lParam) {
+    const std::uint32_t position = static_cast<std::uint32_t>(lParam);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (HandleKeyDown(static_cast<std::uint32_t>(wParam)) == KeyOutcome::kQuit) {
+                PostQuitMessage(0);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            HandlePress(position);
+            break;
+        case WM_MOUSEMOVE:
+            HandleMove(position);
+            break;
+        case WM_LBUTTONUP:
+            HandleRelease();
+            break;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
