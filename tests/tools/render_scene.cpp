@@ -1,0 +1,88 @@
+// The scene tool: renders a scene with the core exactly as one lane width's program
+// would show it, so that end-to-end tests can compare a window pixel for pixel.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "curve/curve_state.h"
+#include "curve/scene.h"
+#include "curve/segment.h"
+#include "raster/frame.h"
+#include "tests/tools/animation_search.h"
+#include "tests/tools/rgb_frame.h"
+#include "tests/tools/tool_options.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+constexpr int kSkipExitCode = 77;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "render-scene: %s\n", message.c_str());
+    return 1;
+}
+
+int WriteFrame(const RgbFrame& frame, const std::string& path) {
+    if (WriteRgbFrame(frame, path)) return 0;
+    return Fail("cannot write " + (path.empty() ? "standard output" : path) + ": " +
+                std::strerror(errno));
+}
+
+void RenderPlacedScene(const ToolOptions& options) {
+    for (const PointPlacement& placement : options.placements) {
+        curve.controlPoints[placement.index] = {static_cast<std::int16_t>(placement.x),
+                                                static_cast<std::int16_t>(placement.y)};
+    }
+    curve.animating = options.animating ? 0xFF : 0;
+    for (int pass = 0; pass < options.passes; ++pass) RenderScene();
+}
+
+void PrintPicks(const ToolOptions& options) {
+    for (const PixelPosition& position : options.picks) {
+        const std::uint32_t packed = static_cast<std::uint32_t>(position.x) |
+                                     (static_cast<std::uint32_t>(position.y) << 16);
+        const std::uint32_t pixel = frameBuffer.pixels[position.y * kFrameWidth + position.x];
+        std::printf("%d,%d id=%u rgb=%06x\n", position.x, position.y, PickAt(packed),
+                    pixel & 0xFFFFFF);
+    }
+}
+
+int FindSteps(const ToolOptions& options) {
+    RgbFrame capture;
+    if (!ReadRgbFrame(options.capturePath, capture)) {
+        return Fail(options.capturePath + " is not a 1280x1024 raw RGB capture");
+    }
+    const AnimationMatch match = FindAnimationSteps(capture, options.animating, options.maxSteps);
+    if (!options.outPath.empty() && WriteFrame(match.frame, options.outPath) != 0) return 1;
+    if (match.differingPixels == 0) {
+        std::printf("%d\n", match.steps);
+        return 0;
+    }
+    return Fail("no frame of up to " + std::to_string(options.maxSteps) +
+                " animation steps equals the capture; the closest, after " +
+                std::to_string(match.steps) + " steps, differs in " +
+                std::to_string(match.differingPixels) + " pixels");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (kLanes == 8 && !__builtin_cpu_supports("avx")) {
+        std::fputs("render-scene: this processor has no AVX\n", stderr);
+        return kSkipExitCode;
+    }
+    ToolOptions options;
+    std::string error;
+    if (!ParseToolOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "render-scene: %s\n%s", error.c_str(), kToolUsage);
+        return kUsageExitCode;
+    }
+    if (!options.capturePath.empty()) return FindSteps(options);
+    RenderPlacedScene(options);
+    if (!options.picks.empty()) {
+        PrintPicks(options);
+        return 0;
+    }
+    return WriteFrame(CurrentRgbFrame(), options.outPath);
+}

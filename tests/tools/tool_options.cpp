@@ -1,0 +1,89 @@
+#include "tests/tools/tool_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "curve/curve_state.h"
+#include "raster/frame.h"
+
+const char kToolUsage[] =
+    "usage: render-scene [--point I=X,Y]... [--animating 0|1] [--passes N]\n"
+    "                    [--pick X,Y]... [--out FILE]\n"
+    "       render-scene --find-steps CAPTURE [--animating 0|1] [--max-steps N] [--out FILE]\n"
+    "Renders the scene from the start-of-run state with the given points moved, and writes\n"
+    "the last pass's frame as raw RGB (1280x1024x3), or prints the pick id and colour at\n"
+    "each --pick position. --find-steps prints the number of animation steps after which\n"
+    "the frame equals CAPTURE, and --out then receives the closest frame found.\n";
+
+namespace {
+
+bool InFrame(int x, int y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
+
+bool ParseInt(const char* text, int& value) {
+    char tail = 0;
+    return std::sscanf(text, "%d%c", &value, &tail) == 1;
+}
+
+bool ParsePosition(const char* text, PixelPosition& position) {
+    char tail = 0;
+    return std::sscanf(text, "%d,%d%c", &position.x, &position.y, &tail) == 2 &&
+           InFrame(position.x, position.y);
+}
+
+bool ParsePlacement(const char* text, PointPlacement& placement) {
+    char tail = 0;
+    return std::sscanf(text, "%d=%d,%d%c", &placement.index, &placement.x, &placement.y,
+                       &tail) == 3 &&
+           placement.index >= 0 && placement.index < kControlPointCount &&
+           InFrame(placement.x, placement.y);
+}
+
+bool ParseFlag(const char* text, bool& flag) {
+    if (std::strcmp(text, "0") != 0 && std::strcmp(text, "1") != 0) return false;
+    flag = text[0] == '1';
+    return true;
+}
+
+bool ParseOne(const std::string& name, const char* value, ToolOptions& options) {
+    if (name == "--point") {
+        PointPlacement placement{};
+        if (!ParsePlacement(value, placement)) return false;
+        options.placements.push_back(placement);
+        return true;
+    }
+    if (name == "--pick") {
+        PixelPosition position{};
+        if (!ParsePosition(value, position)) return false;
+        options.picks.push_back(position);
+        return true;
+    }
+    if (name == "--animating") return ParseFlag(value, options.animating);
+    if (name == "--passes") return ParseInt(value, options.passes) && options.passes >= 1;
+    if (name == "--max-steps") return ParseInt(value, options.maxSteps) && options.maxSteps >= 0;
+    if (name == "--out") {
+        options.outPath = value;
+        return true;
+    }
+    if (name == "--find-steps") {
+        options.capturePath = value;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseToolOptions(int argc, char** argv, ToolOptions& options, std::string& error) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        if (!ParseOne(name, argv[i + 1], options)) {
+            error = "bad argument: " + name + " " + argv[i + 1];
+            return false;
+        }
+    }
+    return true;
+}
