@@ -1,0 +1,247 @@
+#include "tests/fuzz/run_step.h"
+
+#include "app/input.h"
+#include "curve/bounce.h"
+#include "curve/curve_state.h"
+#include "curve/scene.h"
+#include "raster/frame.h"
+#include "raster/line.h"
+#include "raster/marker.h"
+#include "tests/fuzz/trace.h"
+
+namespace {
+
+bool InsideFrame(std::int32_t x, std::int32_t y) {
+    return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight;
+}
+
+std::uint32_t& PixelAt(std::int32_t x, std::int32_t y) {
+    return frameBuffer.pixels[y * kFrameWidth + x];
+}
+
+std::int32_t Clamp(std::int32_t value, std::int32_t lo, std::int32_t hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+
+std::uint32_t PackPosition(std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
+}
+
+// The marker square's clamped centre: the square covers columns cx - 5 .. cx - 1 and
+// rows cy - 2 .. cy + 2.
+struct MarkerCentre {
+    std::int32_t x, y;
+};
+
+MarkerCentre MarkerCentreOf(std::uint32_t point) {
+    const ControlPoint p = Unpack(point);
+    return {Clamp(p.x, 5, kFrameWidth - 5), Clamp(p.y, 5, kFrameHeight - 5)};
+}
+
+// Read straight from the frame, as the pick rule states it, rather than through PickAt.
+PickId ExpectedPick(std::uint32_t position) {
+    const std::int32_t x = static_cast<std::int32_t>(position & 0xFFFF);
+    const std::int32_t y = static_cast<std::int32_t>(position >> 16);
+    if (!InsideFrame(x, y)) return kNoPick;
+    return static_cast<PickId>(PixelAt(x, y) >> 24);
+}
+
+bool SamePoints(const ControlPoint* a, const ControlPoint* b, int skip) {
+    for (int i = 0; i < kControlPointCount; ++i) {
+        if (i != skip && (a[i].x != b[i].x || a[i].y != b[i].y)) return false;
+    }
+    return true;
+}
+
+void CopyPoints(ControlPoint* to) {
+    for (int i = 0; i < kControlPointCount; ++i) to[i] = curve.controlPoints[i];
+}
+
+void RunMove(std::uint32_t position) {
+    const InputState before = input;
+    ControlPoint pointsBefore[kControlPointCount];
+    CopyPoints(pointsBefore);
+    HandleMove(position);
+    if (before.dragging != 1) {
+        if (!SamePoints(pointsBefore, curve.controlPoints, -1))
+            Fail("a move with no drag moved a point");
+        return;
+    }
+    const int moved = static_cast<int>(before.selectedIndex);
+    if (!SamePoints(pointsBefore, curve.controlPoints, moved)) {
+        Fail("a drag of point %d moved another point too", moved);
+    }
+    const ControlPoint target = Unpack(position);
+    const ControlPoint stored = curve.controlPoints[moved];
+    if (InsideFrame(target.x, target.y) && (stored.x != target.x || stored.y != target.y)) {
+        Fail("a drag to (%d, %d) inside the frame put point %d at (%d, %d)", target.x, target.y,
+             moved, stored.x, stored.y);
+    }
+}
+
+void RunPress(std::uint32_t position) {
+    const PickId expected = ExpectedPick(position);
+    const InputState before = input;
+    HandlePress(position);
+    if (expected < kControlPointCount) {
+        if (input.dragging != 1 || input.selectedIndex != expected) {
+            Fail("a press on pick id %u left dragging %u, selectedIndex %u", expected,
+                 input.dragging, input.selectedIndex);
+        }
+    } else if (input.dragging != before.dragging || input.selectedIndex != before.selectedIndex) {
+        Fail("a press on pick id %u, which names no point, changed the drag", expected);
+    }
+}
+
+void RunRelease() {
+    const std::uint32_t selectedBefore = input.selectedIndex;
+    HandleRelease();
+    if (input.dragging != 0) Fail("a release left the drag on");
+    if (input.selectedIndex != selectedBefore) Fail("a release changed selectedIndex");
+}
+
+void RunKeyDown(std::uint32_t virtualKey) {
+    const std::uint8_t animatingBefore = curve.animating;
+    const KeyOutcome outcome = HandleKeyDown(virtualKey);
+    const std::uint8_t expected =
+        virtualKey == kKeyF1 ? static_cast<std::uint8_t>(~animatingBefore) : animatingBefore;
+    if (curve.animating != expected) {
+        Fail("key 0x%X turned animating from 0x%02X to 0x%02X", virtualKey, animatingBefore,
+             curve.animating);
+    }
+    const bool quits = outcome == KeyOutcome::kQuit;
+    if (quits != (virtualKey == kKeyEscape)) {
+        Fail("key 0x%X %s", virtualKey, quits ? "asked to quit" : "did not ask to quit");
+    }
+}
+
+// From any position inside the frame one step lands every coordinate in these ranges,
+// 10 pixels from where it was.
+void RunAnimateStep() {
+    ControlPoint before[kControlPointCount];
+    CopyPoints(before);
+    AnimateStep();
+    for (int i = 0; i < kControlPointCount; ++i) {
+        const ControlPoint p = curve.controlPoints[i];
+        const int dx = p.x - before[i].x;
+        const int dy = p.y - before[i].y;
+        if ((dx != 10 && dx != -10) || (dy != 10 && dy != -10)) {
+            Fail("a step moved point %d by (%d, %d)", i, dx, dy);
+        }
+        if (p.x < 6 || p.x > kFrameWidth - 6 || p.y < 6 || p.y > kFrameHeight - 6) {
+            Fail("a step left point %d at (%d, %d), outside 6..1274 x 6..1018", i, p.x, p.y);
+        }
+    }
+}
+
+// Point 8's square is drawn last, so the whole of it carries pick id 8.
+void RunRenderScene() {
+    RenderScene();
+    if (curve.animating != 0) return;
+    const MarkerCentre c = MarkerCentreOf(Pack(curve.controlPoints[8]));
+    for (std::int32_t y = c.y - 2; y <= c.y + 2; ++y) {
+        for (std::int32_t x = c.x - 5; x < c.x; ++x) {
+            if (PixelAt(x, y) != (0x08000000 | kMarkerColour)) {
+                Fail("pixel (%d, %d) of point 8's square is 0x%08X", x, y, PixelAt(x, y));
+            }
+        }
+    }
+}
+
+// Inside the frame, the end with the smaller x is always drawn.
+void RunDrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    DrawLine(x0, y0, x1, y1);
+    if (!InsideFrame(x0, y0) || !InsideFrame(x1, y1)) return;
+    const bool firstIsLeft = x0 <= x1;
+    const std::int32_t x = firstIsLeft ? x0 : x1;
+    const std::int32_t y = firstIsLeft ? y0 : y1;
+    if (PixelAt(x, y) != raster.DrawColour) {
+        Fail("the line's end (%d, %d) with the smaller x was not drawn", x, y);
+    }
+}
+
+// Inside the frame the run covers lo .. hi - 1, and at least lo; column hi is untouched.
+void RunFillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
+    const bool inside = InsideFrame(a, y) && InsideFrame(b, y);
+    const std::int32_t lo = a < b ? a : b;
+    const std::int32_t hi = a < b ? b : a;
+    const std::uint32_t hiBefore = inside ? PixelAt(hi, y) : 0;
+    FillSpan(a, b, y);
+    if (!inside) return;
+    const std::int32_t last = hi == lo ? lo : hi - 1;
+    if (PixelAt(lo, y) != raster.DrawColour || PixelAt(last, y) != raster.DrawColour) {
+        Fail("the span (%d, %d) of row %d was not written from %d to %d", a, b, y, lo, last);
+    }
+    if (hi != lo && PixelAt(hi, y) != hiBefore) {
+        Fail("the span (%d, %d) of row %d wrote its end column %d", a, b, y, hi);
+    }
+}
+
+void RunPickAt(std::uint32_t position) {
+    const PickId expected = ExpectedPick(position);
+    const PickId picked = PickAt(position);
+    if (picked != expected) Fail("PickAt gave %u where the frame holds %u", picked, expected);
+}
+
+// All 25 pixels of the clamped square take the marker's value; the point's own pixel,
+// right of the square, and DrawColour stay as they were.
+void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
+    const MarkerCentre c = MarkerCentreOf(point);
+    const std::uint32_t centreBefore = PixelAt(c.x, c.y);
+    const std::uint32_t colourBefore = raster.DrawColour;
+    DrawMarker(point, index);
+    const std::uint32_t value = static_cast<std::uint32_t>(index) << 24 | kMarkerColour;
+    for (std::int32_t y = c.y - 2; y <= c.y + 2; ++y) {
+        for (std::int32_t x = c.x - 5; x < c.x; ++x) {
+            if (PixelAt(x, y) != value) Fail("marker pixel (%d, %d) was not written", x, y);
+        }
+    }
+    if (PixelAt(c.x, c.y) != centreBefore) Fail("the marker wrote its point's own pixel");
+    if (raster.DrawColour != colourBefore) Fail("DrawMarker changed DrawColour");
+}
+
+inline std::int32_t Signed(std::uint32_t value) {
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+Step ResolveStep(const Step& step) {
+    if (step.operation != Operation::kPressOnMarker) return step;
+    const int index = static_cast<int>(step.arguments[0] % kControlPointCount);
+    const MarkerCentre c = MarkerCentreOf(Pack(curve.controlPoints[index]));
+    // The middle of the square, which lies left of the point's own column.
+    return {Operation::kPress, {PackPosition(c.x - 3, c.y)}};
+}
+
+void RunStep(const Step& step) {
+    const std::uint32_t* a = step.arguments;
+    switch (step.operation) {
+        case Operation::kMove:
+            return RunMove(a[0]);
+        case Operation::kPress:
+            return RunPress(a[0]);
+        case Operation::kPressOnMarker:
+            return RunPress(ResolveStep(step).arguments[0]);
+        case Operation::kRelease:
+            return RunRelease();
+        case Operation::kKeyDown:
+            return RunKeyDown(a[0]);
+        case Operation::kF1:
+            return RunKeyDown(kKeyF1);
+        case Operation::kAnimateStep:
+            return RunAnimateStep();
+        case Operation::kRenderScene:
+            return RunRenderScene();
+        case Operation::kDrawLine:
+            return RunDrawLine(Signed(a[0]), Signed(a[1]), Signed(a[2]), Signed(a[3]));
+        case Operation::kFillSpan:
+            return RunFillSpan(Signed(a[0]), Signed(a[1]), Signed(a[2]));
+        case Operation::kPickAt:
+            return RunPickAt(a[0]);
+        case Operation::kDrawMarker:
+            return RunDrawMarker(a[0], static_cast<std::uint8_t>(a[1]));
+        case Operation::kCount:
+            return;
+    }
+}
