@@ -1,0 +1,80 @@
+// The native measuring program: Google Benchmark times each workload, and a reporter
+// keeps the fastest repetition of each for the figures file.
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_program.h"
+#include "bench/floor_fills.h"
+#include "bench/workloads.h"
+
+namespace {
+
+class FastestRunCollector : public benchmark::ConsoleReporter {
+   public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
+                continue;
+            }
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            auto found = fastest_.emplace(run.run_name.function_name, seconds).first;
+            if (seconds < found->second) found->second = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Zero when the workload was filtered out or its runs were not shown to this reporter.
+    double FastestSeconds(const std::string& name) const {
+        const auto found = fastest_.find(name);
+        return found == fastest_.end() ? 0.0 : found->second;
+    }
+
+   private:
+    std::map<std::string, double> fastest_;
+};
+
+std::vector<Workload> NativeFloorFills() {
+    std::vector<Workload> fills = PortableFloorFills();
+    fills.push_back({"fill.wmemset", "wmemset", [] {}, FillWmemset});
+    if (__builtin_cpu_supports("avx")) {
+        fills.push_back({"fill.avx_stores", "AVX store loop", [] {}, FillAvxStores});
+    }
+    return fills;
+}
+
+void Measure(benchmark::State& state, Workload workload) {
+    workload.prepare();
+    for (auto _ : state) {
+        workload.run();
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::string path = FiguresPath(argc, argv);
+    if (!LinkedEvaluatorRuns()) return SkipMeasuring(path);
+    FigureSet set = StartFigures();
+
+    std::vector<Workload> workloads = NativeFloorFills();
+    for (const Workload& workload : CoreWorkloads()) workloads.push_back(workload);
+    for (const Workload& workload : workloads) {
+        benchmark::RegisterBenchmark(workload.key, Measure, workload)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    FastestRunCollector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    for (const Workload& workload : workloads) {
+        const double seconds = collector.FastestSeconds(workload.key);
+        if (seconds > 0) AddFigure(set, workload, seconds);
+    }
+    return FinishFigures(path, set);
+}

@@ -1,0 +1,72 @@
+#include "bench/workloads.h"
+
+#include "bench/floor_fills.h"
+#include "bench/scalar_curve.h"
+#include "curve/curve_state.h"
+#include "curve/scene.h"
+#include "curve/segment.h"
+#include "raster/frame.h"
+
+namespace {
+
+void PrepareNothing() {}
+
+// Segment 0 of the initial scene, at the parameter values of the linked evaluator.
+struct EvaluationData {
+    float t[kStepsPerSegment];
+    float x[kStepsPerSegment];
+    float y[kStepsPerSegment];
+};
+EvaluationData evaluation;
+
+void PrepareEvaluation() {
+    curve = kInitialCurveState;
+    const ControlPoint* c = curve.controlPoints;
+    for (int entry = 0; entry < 4; ++entry) {
+        curve.segmentPoints.p[entry] = {static_cast<float>(c[entry].x),
+                                        static_cast<float>(c[entry].y)};
+    }
+    SegmentParameters(evaluation.t);
+}
+
+void EvaluateWithLanes() {
+    for (int s = 0; s < kStepsPerSegment; s += kLanes) {
+        EvaluateBatch(evaluation.t + s, evaluation.x + s, evaluation.y + s);
+    }
+}
+
+void EvaluateOneAtATime() {
+    EvaluateScalar(curve.segmentPoints, evaluation.t, evaluation.x, evaluation.y, kStepsPerSegment);
+}
+
+// The initial scene; the polyline cursor carries over from one pass to the next, as in
+// the frame loop, so every pass after the first closes the seam.
+void PrepareOverlay() {
+    curve = kInitialCurveState;
+}
+
+void PrepareAnimating() {
+    curve = kInitialCurveState;
+    curve.animating = 0xFF;
+}
+
+}  // namespace
+
+std::vector<Workload> PortableFloorFills() {
+    return {
+        {"fill.std_fill", "std::fill", PrepareNothing, FillStdFill},
+        {"fill.rep_stosd", "rep stosd", PrepareNothing, FillRepStos},
+        {"fill.sse2_stores", "SSE2 store loop", PrepareNothing, FillSse2Stores},
+        {"fill.streaming_stores", "non-temporal store loop", PrepareNothing, FillStreamingStores},
+    };
+}
+
+std::vector<Workload> CoreWorkloads() {
+    return {
+        {"clear_frame", "ClearFrame", PrepareNothing, ClearFrame},
+        {"render_overlay", "RenderScene, overlay on", PrepareOverlay, RenderScene},
+        {"render_animating", "RenderScene, animating", PrepareAnimating, RenderScene},
+        {"evaluate_lanes", "EvaluateBatch, one segment", PrepareEvaluation, EvaluateWithLanes},
+        {"evaluate_scalar", "scalar loop, one segment", PrepareEvaluation, EvaluateOneAtATime},
+    };
+}

@@ -1,0 +1,19 @@
+// What the benchmarks time, the same on every platform; only the timing around it
+// differs (Google Benchmark natively, a plain timing loop on Windows).
+#pragma once
+
+#include <vector>
+
+struct Workload {
+    const char* key;    // the name in the figures file
+    const char* label;  // the name a reader sees
+    void (*prepare)();  // puts the state the work needs in place; not timed
+    void (*run)();      // the timed work
+};
+
+// The floor candidates: plain fills of the frame buffer, keys starting "fill.".
+std::vector<Workload> PortableFloorFills();
+
+// The clear, the scene pass with and without the overlay, and the evaluation of one
+// segment by the linked evaluator and by the scalar loop.
+std::vector<Workload> CoreWorkloads();
