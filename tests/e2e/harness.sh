@@ -57,6 +57,8 @@ e2e_skip_without_avx() {
 
 e2e_start_display() {
     local displayFile=$workDir/display
+    # There before the server writes to it, so that the wait below can read it at once.
+    : >"$displayFile"
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$displayFile" \
         2>"$workDir/xvfb.log" &
     xvfbPid=$!
