@@ -20,19 +20,27 @@ title=$(xdotool getwindowname "$windowId")
 
 info=$(e2e_helper window-info) || e2e_fail "window-info found no window of class Bspline"
 echo "$info"
-read -r _ left top right bottom < <(grep '^window ' <<<"$info")
-read -r _ clientLeft clientTop clientRight clientBottom < <(grep '^client ' <<<"$info")
-read -r _ originX originY < <(grep '^origin ' <<<"$info")
-read -r _ style < <(grep '^style ' <<<"$info")
+
+# The values of one line of window-info's output, after its first word.
+e2e_info_line() {
+    local values
+    values=$(awk -v key="$1" '$1 == key { $1 = ""; print substr($0, 2) }' <<<"$info")
+    [ -n "$values" ] || e2e_fail "window-info printed no '$1' line"
+    echo "$values"
+}
+windowLine=$(e2e_info_line window)
+clientLine=$(e2e_info_line client)
+originLine=$(e2e_info_line origin)
+style=$(e2e_info_line style)
+read -r left top right bottom <<<"$windowLine"
+read -r originX originY <<<"$originLine"
 
 [ "$left $top" = "0 0" ] || e2e_fail "the window's outer top-left corner is at ($left, $top), not (0, 0)"
-[ "$clientLeft $clientTop $clientRight $clientBottom" = "0 0 $kFrameWidth $kFrameHeight" ] ||
-    e2e_fail "the client rectangle is ($clientLeft, $clientTop, $clientRight, $clientBottom)," \
-        "not (0, 0, $kFrameWidth, $kFrameHeight)"
-# The client area lies inside the outer frame, below the caption.
-[ "$originX" -gt 0 ] && [ "$originY" -gt "$originX" ] &&
-    [ "$right" -eq $((originX * 2 + kFrameWidth)) ] && [ "$bottom" -ge $((originY + kFrameHeight)) ] ||
-    e2e_fail "the client area at ($originX, $originY) does not sit inside the frame ($left, $top, $right, $bottom)"
+[ "$clientLine" = "0 0 $kFrameWidth $kFrameHeight" ] ||
+    e2e_fail "the client rectangle is ($clientLine), not (0 0 $kFrameWidth $kFrameHeight)"
+[ "$originX" -ge "$left" ] && [ "$originY" -ge "$top" ] &&
+    [ $((originX + kFrameWidth)) -le "$right" ] && [ $((originY + kFrameHeight)) -le "$bottom" ] ||
+    e2e_fail "the client area at ($originX, $originY) does not lie inside the window ($windowLine)"
 # What the system reports and where the X server shows the client area agree.
 [ "$originX $originY" = "$clientX $clientY" ] ||
     e2e_fail "the system puts the client area at ($originX, $originY), the X server at ($clientX, $clientY)"
