@@ -1,0 +1,117 @@
+// The frame buffer as the pick map: the clear, and PickAt inside and outside the frame.
+#include "raster/frame.h"
+
+#include <doctest.h>
+
+#include <cstdint>
+
+#include "raster/line.h"
+#include "raster/marker.h"
+#include "tests/support/editor_reset.h"
+#include "tests/support/frame_pixels.h"
+#include "tests/support/guarded_frame.h"
+
+namespace {
+
+void FillFrame(std::uint32_t value) {
+    for (std::uint32_t& pixel : frameBuffer.pixels) pixel = value;
+}
+
+}  // namespace
+
+TEST_CASE("ClearFrame fills every pixel with the background and nothing past the frame") {
+    ResetEditor();
+    FillFrame(0x00FFFFFF);
+    ClearFrame();
+    CHECK(FrameIsBackground());
+    CHECK(frameBuffer.pixels[0] == 0xFF000000);
+    CHECK(frameBuffer.pixels[kFramePixelCount - 1] == 0xFF000000);
+    CHECK(GuardsIntact());
+
+    int picks = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+            if (PickAt(PackPosition(x, y)) != kNoPick) ++picks;
+    CHECK(picks == 0);
+}
+
+TEST_CASE("PickAt reads x from the low half and y from the high half of the position") {
+    ResetEditor();
+    ClearFrame();
+    struct Probe {
+        int x, y;
+        std::uint32_t element;
+    };
+    // Swapped coordinates, both corners, and the ends of a row, each with its own id.
+    const Probe probes[] = {
+        {0, 0, 0},       {1279, 1023, 1310719}, {3, 2, 2563},          {2, 3, 3842},
+        {1279, 0, 1279}, {0, 1, 1280},          {1278, 1023, 1310718}, {1279, 1022, 1309439}};
+    for (int i = 0; i < int(sizeof probes / sizeof probes[0]); ++i) {
+        frameBuffer.pixels[probes[i].element] = MarkerValue(i);
+    }
+    for (int i = 0; i < int(sizeof probes / sizeof probes[0]); ++i) {
+        CAPTURE(probes[i].x);
+        CAPTURE(probes[i].y);
+        CHECK(PickAt(PackPosition(probes[i].x, probes[i].y)) == i);
+    }
+    CHECK(PickAt(0) == 0);
+    CHECK(PickAt(0x03FF04FF) == 1);  // x = 1279, y = 1023: element 1,310,719
+}
+
+TEST_CASE("PickAt over what the frame draws: the marker's index, 0 on lines") {
+    ResetEditor();
+    ClearFrame();
+    DrawMarker(PackPosition(100, 200), 8);
+    DrawMarker(PackPosition(300, 200), 3);
+    raster.DrawColour = kCurveColour;
+    DrawLine(400, 10, 500, 10);
+    raster.DrawColour = kPolygonColour;
+    DrawLine(400, 20, 500, 20);
+
+    CHECK(PixelAt(97, 200) == 0x08FF0000);
+    CHECK(PickAt(PackPosition(97, 200)) == 8);
+    CHECK(PickAt(PackPosition(295, 198)) == 3);
+    CHECK(PickAt(PackPosition(450, 10)) == 0);
+    CHECK(PickAt(PackPosition(450, 20)) == 0);
+    CHECK(PickAt(PackPosition(450, 15)) == kNoPick);
+}
+
+TEST_CASE("a line over a marker takes the pick id of DrawColour") {
+    ResetEditor();
+    ClearFrame();
+    DrawMarker(PackPosition(100, 200), 5);
+    raster.DrawColour = 0x07123456;
+    DrawLine(90, 200, 110, 200);
+    CHECK(PixelAt(97, 200) == 0x07123456);
+    CHECK(PickAt(PackPosition(97, 200)) == 7);
+    CHECK(PickAt(PackPosition(97, 199)) == 5);
+}
+
+TEST_CASE("positions outside the frame pick nothing and read nothing") {
+    ResetEditor();
+    // Every pixel names point 0, and the guards carry their own top byte: a read that
+    // wraps into another row or leaves the frame gives itself away.
+    FillFrame(kCurveColour);
+    const std::uint32_t outside[] = {PackPosition(1280, 0),
+                                     PackPosition(1280, 1023),
+                                     PackPosition(0, 1024),
+                                     PackPosition(1279, 1024),
+                                     PackPosition(0xFFFF, 0),
+                                     PackPosition(0, 0xFFFF),
+                                     0xFFFFFFFF,
+                                     0x80008000,
+                                     0x7FFF7FFF,
+                                     0x00008000,
+                                     0x80000000,
+                                     0x04000000,
+                                     0x00000500,
+                                     0xFFFF0000,
+                                     0x0000FFFF,
+                                     0x03FF0500,
+                                     0x040004FF};
+    for (std::uint32_t position : outside) {
+        CAPTURE(position);
+        CHECK(PickAt(position) == kNoPick);
+    }
+    CHECK(PickAt(PackPosition(1279, 1023)) == 0);
+}

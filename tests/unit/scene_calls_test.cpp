@@ -1,0 +1,174 @@
+// The scene pass's DrawLine calls, recorded: the curve segment by segment, the seam between
+// passes, and the polygon after the curve.
+#include <doctest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "curve/curve_state.h"
+#include "curve/scene.h"
+#include "curve/segment.h"
+#include "tests/support/draw_line_recorder.h"
+#include "tests/support/editor_reset.h"
+#include "tests/support/line_call_list.h"
+#include "tests/support/reference_curve.h"
+
+namespace {
+
+constexpr int kCurveCalls = kControlPointCount * kStepsPerSegment;  // 720 with every join
+
+const LineCall kInitialPolygon[] = {
+    {10, 20, 40, 700},    {40, 700, 500, 90},   {500, 90, 600, 700},
+    {600, 700, 999, 70},  {999, 70, 999, 170},  {999, 170, 999, 470},
+    {999, 470, 209, 230}, {209, 230, 129, 888}, {129, 888, 10, 20}};
+
+std::vector<LineCall> RecordPass() {
+    recordedLines.clear();
+    RenderScene();
+    return recordedLines;
+}
+
+std::vector<LineCall> Slice(const std::vector<LineCall>& calls, std::size_t from,
+                            std::size_t count) {
+    if (from + count > calls.size()) return {};
+    return std::vector<LineCall>(calls.begin() + long(from), calls.begin() + long(from + count));
+}
+
+// Segment k is shaped by points k, k + 1, k + 2 and k + 3, counted round the table.
+SegmentPoints SegmentOfScene(int k) {
+    const ControlPoint* p = curve.controlPoints;
+    return MakeSegment(p[k % 9], p[(k + 1) % 9], p[(k + 2) % 9], p[(k + 3) % 9]);
+}
+
+struct RoundedPoint {
+    int x, y;
+};
+
+// The 720 rounded curve points of the current scene, in drawing order, as a build of the
+// given lane width computes them.
+std::vector<RoundedPoint> ScenePoints(int lanes) {
+    float t[kStepsPerSegment];
+    ReferenceParameters(lanes, t);
+    std::vector<RoundedPoint> points;
+    for (int k = 0; k < kControlPointCount; ++k) {
+        const SegmentPoints segment = SegmentOfScene(k);
+        for (float value : t) {
+            const ReferencePoint p = ReferenceEvaluate(segment, value);
+            points.push_back({int(std::nearbyint(p.x)), int(std::nearbyint(p.y))});
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST_CASE("the initial scene twice from the start: 719 then 720 curve calls, then the polygon") {
+    ResetEditor();
+    const std::vector<LineCall> first = RecordPass();
+    CHECK(first.size() == 719 + 9);
+    CHECK(Slice(first, 718, 1) == std::vector<LineCall>{{109, 484, 112, 485}});
+    CHECK(Slice(first, 719, 9) ==
+          std::vector<LineCall>(std::begin(kInitialPolygon), std::end(kInitialPolygon)));
+    CHECK(curve.polylineCursor.x == 112);
+    CHECK(curve.polylineCursor.y == 485);
+
+    const std::vector<LineCall> second = RecordPass();
+    CHECK(second.size() == 720 + 9);
+    CHECK(Slice(second, 0, 1) == std::vector<LineCall>{{115, 485, 112, 485}});
+    // Apart from the join that closes the seam, the curve is drawn as before.
+    CHECK(Slice(second, 1, 728) == first);
+}
+
+TEST_CASE("both widths draw the initial scene from the same 720 rounded points") {
+    ResetEditor();
+    RenderScene();
+    const std::vector<LineCall> calls = RecordPass();
+    CHECK(calls.size() == std::size_t(kCurveCalls + 9));
+
+    // The other width's arithmetic, which this program does not contain.
+    const int otherLanes = kLanes == 8 ? 4 : 8;
+    const std::vector<RoundedPoint> points = ScenePoints(otherLanes);
+
+    // Seen from either width, the piece that ends on step s has the point of the even lane
+    // first, and lane parity follows step parity since both widths are even: odd steps
+    // come first, the join at a batch's start included.
+    std::vector<LineCall> expected;
+    for (int g = 0; g < kCurveCalls; ++g) {
+        const RoundedPoint now = points[g];
+        const RoundedPoint before = points[(g + kCurveCalls - 1) % kCurveCalls];
+        const bool oddStep = (g % kStepsPerSegment) % 2 == 0;
+        expected.push_back(oddStep ? LineCall{now.x, now.y, before.x, before.y}
+                                   : LineCall{before.x, before.y, now.x, now.y});
+    }
+    CHECK(Slice(calls, 0, kCurveCalls) == expected);
+
+    // Before rounding the widths part in the last bits of many points.
+    float own[kStepsPerSegment], other[kStepsPerSegment];
+    ReferenceParameters(kLanes, own);
+    ReferenceParameters(otherLanes, other);
+    int differing = 0;
+    for (int k = 0; k < kControlPointCount; ++k) {
+        for (int s = 0; s < kStepsPerSegment; ++s) {
+            const ReferencePoint a = ReferenceEvaluate(SegmentOfScene(k), own[s]);
+            const ReferencePoint b = ReferenceEvaluate(SegmentOfScene(k), other[s]);
+            if (BitsOf(a.x) != BitsOf(b.x) || BitsOf(a.y) != BitsOf(b.y)) ++differing;
+        }
+    }
+    CHECK(differing == 376);
+}
+
+namespace {
+
+// The curve calls of one segment in a pass that drew every join.
+std::vector<LineCall> SegmentCalls(const std::vector<LineCall>& pass, int segment) {
+    return Slice(pass, std::size_t(segment) * kStepsPerSegment, kStepsPerSegment);
+}
+
+bool ShapedBy(int segment, int point) {
+    for (int entry = 0; entry < 4; ++entry)
+        if ((segment + entry) % kControlPointCount == point) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_CASE("moving one point redraws the four segments it shapes and no other") {
+    for (int moved = 0; moved < kControlPointCount; ++moved) {
+        CAPTURE(moved);
+        ResetEditor();
+        RenderScene();
+        const std::vector<LineCall> before = RecordPass();
+        curve.controlPoints[moved].x =
+            static_cast<std::int16_t>(curve.controlPoints[moved].x + 150);
+        curve.controlPoints[moved].y =
+            static_cast<std::int16_t>(curve.controlPoints[moved].y + 120);
+        RenderScene();
+        const std::vector<LineCall> after = RecordPass();
+        CHECK(after.size() == before.size());
+
+        for (int segment = 0; segment < kControlPointCount; ++segment) {
+            CAPTURE(segment);
+            const bool same = SegmentCalls(before, segment) == SegmentCalls(after, segment);
+            CHECK(same == !ShapedBy(segment, moved));
+        }
+    }
+}
+
+TEST_CASE("after a point moves, the next pass joins from the seam the last pass left") {
+    ResetEditor();
+    RenderScene();
+    RenderScene();
+    curve.controlPoints[0] = {300, 300};  // point 0 shapes segment 8, so the seam moves
+
+    const std::vector<LineCall> moved = RecordPass();
+    const LineCall join = Slice(moved, 0, 1).empty() ? LineCall{} : moved.front();
+    CHECK(join.x1 == 112);
+    CHECK(join.y1 == 485);
+    const PolylineCursor newSeam = curve.polylineCursor;
+    CHECK(!(newSeam.x == 112 && newSeam.y == 485));
+
+    const std::vector<LineCall> settled = RecordPass();
+    CHECK(Slice(settled, 0, 1) == std::vector<LineCall>{{join.x0, join.y0, newSeam.x, newSeam.y}});
+    CHECK(Slice(settled, 1, settled.size() - 1) == Slice(moved, 1, moved.size() - 1));
+}
