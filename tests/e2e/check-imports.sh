@@ -41,7 +41,10 @@ if [ -n "$unexpected" ]; then
     exit 1
 fi
 for dll in KERNEL32.dll USER32.dll GDI32.dll; do
-    grep -q "^$dll " <<<"$imports" || { echo "FAIL: $program imports nothing from $dll" >&2; exit 1; }
+    if ! grep -q "^$dll " <<<"$imports"; then
+        echo "FAIL: $program imports nothing from $dll" >&2
+        exit 1
+    fi
 done
 echo "$imports"
 echo "PASS: $(wc -l <<<"$imports") imports, all from KERNEL32, USER32 and GDI32 and all allowed"

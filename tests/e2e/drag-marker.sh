@@ -23,6 +23,7 @@ e2e_expect_frame moved "$expectedFrame"
 
 # After the release, moving on and dragging point 5 (999, 170) by its square must leave
 # point 3 where it was dropped; a drag still on would have taken it along.
+e2e_assert_pixel 995 170 5 ff0000 --point 3=700,420
 e2e_release
 e2e_mouse_to 820 300
 e2e_press_at 995 170

@@ -29,7 +29,8 @@ e2e_fail() {
 e2e_require_env() {
     local name
     for name in "$@"; do
-        [ -n "${!name:-}" ] || e2e_fail "$name is not set: run this test through ctest in the windows build"
+        [ -n "${!name:-}" ] ||
+            e2e_fail "$name is not set: run this test through ctest in the windows build"
     done
 }
 
@@ -75,7 +76,8 @@ e2e_display_ready() {
 
 e2e_copy_prefix() {
     [ -f "$E2E_PREFIX_TEMPLATE/system.reg" ] ||
-        e2e_fail "no prepared Wine prefix at $E2E_PREFIX_TEMPLATE (the test e2e_prepare_prefix makes it)"
+        e2e_fail "no prepared Wine prefix at $E2E_PREFIX_TEMPLATE" \
+            "(the test e2e_prepare_prefix makes it)"
     export WINEPREFIX=$workDir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     cp -a "$E2E_PREFIX_TEMPLATE" "$WINEPREFIX"
 }
@@ -108,7 +110,8 @@ e2e_wait_for() {
     shift
     local deadline=$((SECONDS + kWaitSeconds))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "timed out after ${kWaitSeconds}s waiting for $description"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            e2e_fail "timed out after ${kWaitSeconds}s waiting for $description"
         sleep 0.1
     done
 }
@@ -187,7 +190,8 @@ e2e_capture() {
 e2e_capture_settled() {
     local out=$1 previous=$workDir/previous.rgb
     e2e_capture "$previous"
-    e2e_wait_for "the window to show the same frame twice in a row" e2e_capture_again "$out" "$previous"
+    e2e_wait_for "the window to show the same frame twice in a row" \
+        e2e_capture_again "$out" "$previous"
     rm -f "$previous"
 }
 
@@ -200,8 +204,9 @@ e2e_capture_again() {
 
 e2e_need_scene_tool() {
     e2e_require_env E2E_SCENE_TOOL
-    [ -x "$E2E_SCENE_TOOL" ] || e2e_fail "the scene tool $E2E_SCENE_TOOL is missing: build the native \
-preset first (cmake --workflow --preset native), or point EDITOR_NATIVE_TOOLS_DIR at a native build"
+    [ -x "$E2E_SCENE_TOOL" ] ||
+        e2e_fail "the scene tool $E2E_SCENE_TOOL is missing: build the native preset first" \
+            "(cmake --workflow --preset native), or point EDITOR_NATIVE_TOOLS_DIR at a native build"
 }
 
 # e2e_scene NAME [TOOL OPTIONS...]: the scene tool's frame, kept as NAME-expected.rgb.
@@ -220,7 +225,8 @@ e2e_assert_pixel() {
     local got
     got=$("$E2E_SCENE_TOOL" "$@" --pick "$x,$y")
     [ "$got" = "$x,$y id=$id rgb=$rgb" ] ||
-        e2e_fail "the test's pixel is not what it takes it for: expected id=$id rgb=$rgb, got '$got'"
+        e2e_fail "the test's pixel is not what it takes it for:" \
+            "expected id=$id rgb=$rgb, got '$got'"
 }
 
 # e2e_expect_frame LABEL EXPECTED: the window comes to show exactly the expected frame.
@@ -249,9 +255,10 @@ e2e_report_difference() {
         pixel=$(((firstByte - 1) / 3))
         x=$((pixel % kFrameWidth))
         y=$((pixel / kFrameWidth))
-        e2e_fail "$label: after ${kWaitSeconds}s the window still differs from the expected frame in" \
-            "$count pixels, the first at ($x, $y), which shows $(e2e_rgb_at "$actual" "$pixel")" \
-            "instead of $(e2e_rgb_at "$expected" "$pixel"); see $label-*.png in $workDir"
+        e2e_fail "$label: after ${kWaitSeconds}s the window still differs from the expected" \
+            "frame in $count pixels, the first at ($x, $y), which shows" \
+            "$(e2e_rgb_at "$actual" "$pixel") instead of $(e2e_rgb_at "$expected" "$pixel");" \
+            "see $label-*.png in $workDir"
     fi
     e2e_fail "$label: the capture $actual is not a whole frame"
 }

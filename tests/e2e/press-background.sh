@@ -20,6 +20,7 @@ e2e_expect_frame after-press "$expectedFrame"
 
 # The window takes its messages in order: once a later drag of point 7 (209, 230) shows,
 # the moves above have been handled too, and had they dragged a point it would show.
+e2e_assert_pixel 206 230 7 ff0000
 e2e_press_at 206 230
 e2e_mouse_to 260 560
 e2e_release

@@ -35,7 +35,8 @@ style=$(e2e_info_line style)
 read -r left top right bottom <<<"$windowLine"
 read -r originX originY <<<"$originLine"
 
-[ "$left $top" = "0 0" ] || e2e_fail "the window's outer top-left corner is at ($left, $top), not (0, 0)"
+[ "$left $top" = "0 0" ] ||
+    e2e_fail "the window's outer top-left corner is at ($left, $top), not (0, 0)"
 [ "$clientLine" = "0 0 $kFrameWidth $kFrameHeight" ] ||
     e2e_fail "the client rectangle is ($clientLine), not (0 0 $kFrameWidth $kFrameHeight)"
 [ "$originX" -ge "$left" ] && [ "$originY" -ge "$top" ] &&
@@ -43,7 +44,8 @@ read -r originX originY <<<"$originLine"
     e2e_fail "the client area at ($originX, $originY) does not lie inside the window ($windowLine)"
 # What the system reports and where the X server shows the client area agree.
 [ "$originX $originY" = "$clientX $clientY" ] ||
-    e2e_fail "the system puts the client area at ($originX, $originY), the X server at ($clientX, $clientY)"
+    e2e_fail "the system puts the client area at ($originX, $originY)," \
+        "the X server at ($clientX, $clientY)"
 
 ownStyle=$(printf '0x%08X' $((style & ~(kVisible | kClipSiblings))))
 [ "$ownStyle" = "$(printf '0x%08X' "$kExpectedStyle")" ] ||
