@@ -16,6 +16,7 @@ e2e_frame_shows_markers() {
     e2e_frame_colours "$1" | grep -qx ff0000
 }
 
+e2e_assert_pixel "$kBackgroundX" "$kBackgroundY" 255 000000
 e2e_start_editor
 e2e_scene initial
 e2e_expect_frame initial "$expectedFrame"
