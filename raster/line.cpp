@@ -32,6 +32,23 @@ inline void FillSpanInside(std::int32_t a, std::int32_t b, std::int32_t y) {
     WriteRun(lo, static_cast<std::uint32_t>(count), y);
 }
 
+// One run per row from ys to yb. The sign of step is the same on every row, so which
+// of acc and next is the run's left end is settled before the loop, not once per row.
+template <bool kRunsRight>
+void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t yb) {
+    std::uint32_t* row = frameBuffer.pixels + ys * kFrameWidth;
+    const std::uint32_t colour = raster.DrawColour;
+    for (std::int32_t y = ys; y <= yb; ++y, row += kFrameWidth) {
+        const std::int32_t next = acc + step;
+        const std::int32_t lo = ColumnOf(kRunsRight ? acc : next);
+        const std::int32_t hi = ColumnOf(kRunsRight ? next : acc);
+        // Columns lo to hi - 1, and lo alone when the two meet.
+        row[lo] = colour;
+        for (std::int32_t x = lo + 1; x < hi; ++x) row[x] = colour;
+        acc = next;
+    }
+}
+
 }  // namespace
 
 void FillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
@@ -64,10 +81,10 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     // out over one row more than the distance: the runs stop short of the far end.
     const std::int32_t rows = yb - ys + 1;
     const std::int32_t step = (xb - xs) * kFixedOne / rows;
-    std::int32_t acc = xs * kFixedOne + kFixedAlmostHalf;
-    for (std::int32_t y = ys; y <= yb; ++y) {
-        const std::int32_t next = acc + step;
-        FillSpanInside(ColumnOf(next), ColumnOf(acc), y);
-        acc = next;
+    const std::int32_t acc = xs * kFixedOne + kFixedAlmostHalf;
+    if (step >= 0) {
+        WalkRows<true>(acc, step, ys, yb);
+    } else {
+        WalkRows<false>(acc, step, ys, yb);
     }
 }
