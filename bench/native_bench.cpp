@@ -46,8 +46,11 @@ std::vector<Workload> NativeFloorFills() {
     return fills;
 }
 
+// One untimed call first: the workload before may have left the frame out of the caches,
+// and each repetition should find it as the workload itself leaves it.
 void Measure(benchmark::State& state, Workload workload) {
     workload.prepare();
+    workload.run();
     for (auto _ : state) {
         workload.run();
         benchmark::ClobberMemory();

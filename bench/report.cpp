@@ -73,15 +73,20 @@ void AddEvaluationRatio(const FigureSet& set, std::vector<Ratio>& ratios) {
                       eight ? Goal::kAtLeast : Goal::kNone, eight ? kEightLaneOverScalarGoal : 0});
 }
 
+// Each width's speed over the scalar loop timed in the same process, so that a process
+// that ran at another clock or with its frame elsewhere in the caches does not tilt the
+// comparison of the two programs.
 void AddLaneWidthRatio(const std::vector<FigureSet>& sets, std::vector<Ratio>& ratios) {
     double four = 0, eight = 0;
     for (const FigureSet& set : sets) {
-        if (set.lanes == 4) four = Seconds(set, "evaluate_lanes");
-        if (set.lanes == 8) eight = Seconds(set, "evaluate_lanes");
+        const double lanes = Seconds(set, "evaluate_lanes");
+        const double speed = lanes > 0 ? Seconds(set, "evaluate_scalar") / lanes : 0;
+        if (set.lanes == 4) four = speed;
+        if (set.lanes == 8) eight = speed;
     }
     if (four <= 0 || eight <= 0) return;
-    ratios.push_back({"8-lane / 4-lane evaluation speed", four / eight, Goal::kAtLeast,
-                      kEightLaneOverFourLaneGoal});
+    ratios.push_back({"8-lane / 4-lane evaluation speed, each over its scalar loop", eight / four,
+                      Goal::kAtLeast, kEightLaneOverFourLaneGoal});
 }
 
 bool Contains(const std::vector<std::string>& keys, const std::string& key) {

@@ -23,8 +23,11 @@ double Now() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// One untimed call first: the workload before may have left the frame out of the caches,
+// and each repetition should find it as the workload itself leaves it.
 double SecondsPerCall(const Workload& workload, long calls) {
     workload.prepare();
+    workload.run();
     const double start = Now();
     for (long i = 0; i < calls; ++i) {
         workload.run();
