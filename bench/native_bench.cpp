@@ -2,7 +2,6 @@
 // keeps the fastest repetition of each for the figures file.
 #include <benchmark/benchmark.h>
 
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kRepetitionSeconds = 0.01;
-constexpr int kRepetitions = 15;
+constexpr double kRepetitionSeconds = 0.002;
+constexpr int kRepetitions = 50;
 
 double Now() {
     LARGE_INTEGER counter, frequency;
