@@ -1,0 +1,75 @@
+#include "tests/stress/hammer.h"
+
+#include <cstdio>
+
+#include "app/input.h"
+#include "tests/stress/editor_memory.h"
+#include "tests/stress/failure.h"
+#include "tests/stress/hostile_input.h"
+#include "tests/stress/positions.h"
+
+namespace {
+
+// Messages posted before the editor must have worked them off, so that its queue stays
+// short. After each batch the points are read back: for aimed presses, and to see a
+// point leave the frame soon after the message that put it there.
+constexpr int kBatchSize = 32;
+constexpr int kReportEvery = 5000;
+
+CurveState ReadAndCheck(const EditorWindow& editor, std::uintptr_t record, int posted) {
+    const CurveState state = ReadCurveRecord(editor, record);
+    for (int i = 0; i < kControlPointCount; ++i) {
+        const ControlPoint point = state.controlPoints[i];
+        if (!InsideFrame(point)) {
+            Fail("after %d messages control point %d is at (%d, %d), outside the frame", posted, i,
+                 point.x, point.y);
+        }
+    }
+    return state;
+}
+
+void PrintPoints(const CurveState& state) {
+    std::printf("points:");
+    for (const ControlPoint& point : state.controlPoints) std::printf(" %d,%d", point.x, point.y);
+    std::printf("\n");
+}
+
+}  // namespace
+
+void RunHammer(const EditorWindow& editor, std::uintptr_t record, std::uint32_t seed,
+               int messageCount) {
+    HostileInput messages(seed);
+    DrainEditorQueue(editor);
+    const bool animatingAtStart = ReadCurveRecord(editor, record).animating != 0;
+    const DWORD start = GetTickCount();
+    for (int posted = 0; posted < messageCount; ++posted) {
+        if (posted % kBatchSize == 0) {
+            DrainEditorQueue(editor);
+            messages.SetPoints(ReadAndCheck(editor, record, posted).controlPoints);
+        }
+        if (posted % kReportEvery == 0 && posted > 0) {
+            std::printf("%d messages in %lu ms\n", posted, GetTickCount() - start);
+            std::fflush(stdout);
+        }
+        PostToEditor(editor, messages.Next());
+    }
+
+    PostToEditor(editor, {WM_LBUTTONUP, 0, 0});
+    if (animatingAtStart != messages.AnimationFlipped()) {
+        PostToEditor(editor, {WM_KEYDOWN, kKeyF1, 1});
+    }
+    DrainEditorQueue(editor);
+    const CurveState state = ReadAndCheck(editor, record, messageCount);
+    if (state.animating != 0) {
+        Fail("the animation is on (0x%02X) after the F1 presses that should stop it",
+             state.animating);
+    }
+
+    const MessageCounts& counts = messages.Counts();
+    std::printf(
+        "posted %d messages in %lu ms: %d moves, %d presses, %d releases, "
+        "%d key-downs (%d of them F1)\n",
+        messageCount, GetTickCount() - start, counts.moves, counts.presses, counts.releases,
+        counts.keys, counts.f1Presses);
+    PrintPoints(state);
+}
