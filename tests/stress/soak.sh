@@ -14,9 +14,11 @@ window=$((kSoakSeconds / 4))
 readonly kWindowSeconds=$window
 # The editor allocates nothing after start, and what Wine allocates for a message or a
 # frame it frees again: once its code paths have all been used, in the first seconds,
-# the resident size stays the same to the page. 256 KiB leaves room for a few dozen pages
-# touched late, while a leak of a single heap block per frame (a few hundred frames a
-# second) or per message grows by more than that between the two stretches.
+# the resident size stays the same to the page (measured: not one page in a minute).
+# 256 KiB leaves room for a few dozen pages touched late. A leak grows steadily, so the
+# two stretches' peaks lie three quarters of the run apart: in a one-minute run, 45 s of
+# about 200 frames and 190 messages a second, a leak of 32 bytes or more a frame or a
+# message grows by more than the tolerance. Longer runs catch smaller leaks.
 readonly kToleranceKiB=256
 readonly kSampleSeconds=1
 
