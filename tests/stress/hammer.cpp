@@ -34,13 +34,8 @@ void PrintPoints(const CurveState& state) {
     std::printf("\n");
 }
 
-}  // namespace
-
-void RunHammer(const EditorWindow& editor, std::uintptr_t record, std::uint32_t seed,
-               int messageCount) {
-    HostileInput messages(seed);
-    DrainEditorQueue(editor);
-    const bool animatingAtStart = ReadCurveRecord(editor, record).animating != 0;
+void PostHostileMessages(const EditorWindow& editor, std::uintptr_t record, HostileInput& messages,
+                         int messageCount) {
     const DWORD start = GetTickCount();
     for (int posted = 0; posted < messageCount; ++posted) {
         if (posted % kBatchSize == 0) {
@@ -53,17 +48,34 @@ void RunHammer(const EditorWindow& editor, std::uintptr_t record, std::uint32_t 
         }
         PostToEditor(editor, messages.Next());
     }
+}
 
+// Ends the drag and, should the F1 presses have left it on, the animation, so that the
+// frame settles with the markers shown. Every F1 key-down must have flipped it once.
+CurveState Settle(const EditorWindow& editor, std::uintptr_t record, bool animationLeftOn,
+                  int posted) {
     PostToEditor(editor, {WM_LBUTTONUP, 0, 0});
-    if (animatingAtStart != messages.AnimationFlipped()) {
-        PostToEditor(editor, {WM_KEYDOWN, kKeyF1, 1});
-    }
+    if (animationLeftOn) PostToEditor(editor, {WM_KEYDOWN, kKeyF1, 1});
     DrainEditorQueue(editor);
-    const CurveState state = ReadAndCheck(editor, record, messageCount);
+    const CurveState state = ReadAndCheck(editor, record, posted);
     if (state.animating != 0) {
         Fail("the animation is on (0x%02X) after the F1 presses that should stop it",
              state.animating);
     }
+    return state;
+}
+
+}  // namespace
+
+void RunHammer(const EditorWindow& editor, std::uintptr_t record, std::uint32_t seed,
+               int messageCount) {
+    HostileInput messages(seed);
+    DrainEditorQueue(editor);
+    const bool animatingAtStart = ReadCurveRecord(editor, record).animating != 0;
+    const DWORD start = GetTickCount();
+    PostHostileMessages(editor, record, messages, messageCount);
+    const CurveState state =
+        Settle(editor, record, animatingAtStart != messages.AnimationFlipped(), messageCount);
 
     const MessageCounts& counts = messages.Counts();
     std::printf(
