@@ -22,12 +22,24 @@ e2e_scene initial
 e2e_expect_frame initial "$expectedFrame"
 e2e_take_keyboard
 
+# While the points travel, a capture can catch the window half way through a copy and
+# show parts of two frames; a few captures in a row cannot all do so.
+kRunningCaptures=4
 running=$workDir/running.rgb
 e2e_key F1
-e2e_wait_for "F1 to hide the polygon and the markers" e2e_frame_shows_only_curve "$running"
-runningSteps=$("$E2E_SCENE_TOOL" --find-steps "$running" --animating 1 \
-    --out "$workDir/running-closest.rgb") ||
-    e2e_fail "the frame shown while animating is none that the core draws; see $workDir"
+runningSteps=""
+for attempt in $(seq "$kRunningCaptures"); do
+    e2e_wait_for "F1 to hide the polygon and the markers" e2e_frame_shows_only_curve "$running"
+    if runningSteps=$("$E2E_SCENE_TOOL" --find-steps "$running" --animating 1 \
+        --out "$workDir/running-closest.rgb"); then
+        break
+    fi
+    runningSteps=""
+    cp "$running" "$workDir/running-unmatched-$attempt.rgb"
+done
+[ -n "$runningSteps" ] ||
+    e2e_fail "none of $kRunningCaptures frames shown while animating is one that the core" \
+        "draws; see $workDir"
 echo "while animating: the frame after $runningSteps steps"
 
 stopped=$workDir/stopped.rgb
