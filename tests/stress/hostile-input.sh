@@ -28,11 +28,7 @@ while kill -0 "$driverPid" 2>/dev/null; do
     stress_capture_during "during-$capturesTaken"
     sleep "$kCaptureEverySeconds"
 done
-driverCode=0
-wait "$driverPid" || driverCode=$?
-tr -d '\r' <"$workDir/hammer.log"
-[ "$driverCode" -eq 0 ] || e2e_fail "the hostile messages failed with code $driverCode (124: timed out)"
-e2e_check_running
+stress_finish_driver "$driverPid" "$workDir/hammer.log" "the hostile messages"
 
 # The animation runs about half of the time, and drags move points between captures.
 distinct=$(stress_distinct_captures)

@@ -41,11 +41,7 @@ while kill -0 "$driverPid" 2>/dev/null; do
     echo "$((SECONDS - start)) $(stress_resident_kib)" >>"$samples"
     sleep "$kSampleSeconds"
 done
-driverCode=0
-wait "$driverPid" || driverCode=$?
-tr -d '\r' <"$workDir/soak.log"
-[ "$driverCode" -eq 0 ] || e2e_fail "the soak driver failed with code $driverCode (124: timed out)"
-e2e_check_running
+stress_finish_driver "$driverPid" "$workDir/soak.log" "the soak driver"
 
 elapsed=$(tail -n 1 "$samples" | cut -d' ' -f1)
 first=$(awk -v end="$kWindowSeconds" '$1 <= end && $2 > max {max = $2} END {print max}' "$samples")

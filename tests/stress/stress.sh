@@ -64,3 +64,13 @@ stress_quit_with_escape() {
     stress_driver key 0x1B || e2e_fail "could not post Escape"
     e2e_expect_exit 0
 }
+
+# Waits for the driver started in the background, shows its log, and fails when the driver
+# failed or the editor has stopped.
+stress_finish_driver() {
+    local pid=$1 log=$2 what=$3 code=0
+    wait "$pid" || code=$?
+    tr -d '\r' <"$log"
+    [ "$code" -eq 0 ] || e2e_fail "$what failed with code $code (124: timed out)"
+    e2e_check_running
+}
