@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The program's calls, read from Wine's relay trace: start-up in its order with its values;
+# then passes that each copy the frame one to one, pause 3 ms and take at most one message;
+# and after Escape the shutdown with exit code 0.
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/call-trace.sh"
+e2e_begin "frame-loop-calls-$E2E_LANES"
+
+title=$kTitlePrefix$([ "$E2E_LANES" = avx ] && echo AVX || echo sse2)
+WINEDEBUG=+relay e2e_start_editor
+e2e_take_keyboard
+sleep 1
+e2e_key Escape
+e2e_expect_exit 0
+
+calls=$workDir/calls
+trace_program_calls "$workDir/editor.log" >"$calls"
+trace_expect_startup "$calls" "$title"
+trace_expect_line "$calls" 7 "GetDC\\($kHex\\)" "GetDC(window)"
+window=$(sed -n 7p "$calls" | sed -E 's/GetDC\((.*)\)/\1/')
+trace_expect_line "$calls" 8 "ShowWindow\\($window,00000005\\)" "ShowWindow(window, SW_SHOW)"
+
+# One letter a call from there on, so that the order of the passes reads as one word.
+copy=$(sed -n 9p "$calls")
+[[ "$copy" =~ ^StretchDIBits\(($kHex),00000000,00000000,00000500,00000400,00000000,00000000,00000500,00000400,($kHex),($kHex),00000000,00cc0020\)$ ]] ||
+    e2e_fail "the first pass should copy the whole frame one to one, but calls: $copy"
+dc=${BASH_REMATCH[1]}
+msg=$(grep -m 1 -oE "^PeekMessageA\\($kHex" "$calls" | cut -d'(' -f2)
+letters=$(tail -n +9 "$calls" | while read -r call; do
+    case "$call" in
+        "$copy") printf S ;;
+        "Sleep(00000003)") printf Z ;;
+        "PeekMessageA($msg,00000000,00000000,00000000,00000000)") printf P ;;
+        "GetMessageA($msg,00000000,00000000,00000000)") printf G ;;
+        "TranslateMessage($msg)") printf T ;;
+        "DispatchMessageA($msg)") printf D ;;
+        "PostQuitMessage(00000000)") printf Q ;;
+        "ReleaseDC($window,$dc)") printf R ;;
+        "DestroyWindow($window)") printf W ;;
+        "ExitProcess(00000000)") printf X ;;
+        *) printf '[%s]' "$call" ;;
+    esac
+done)
+echo "$letters" >"$workDir/letters"
+# S copy, Z pause, P peek, G take, T translate, D dispatch (Q: the window procedure posts
+# the quit message), then R release, W destroy (whose WM_DESTROY posts again), X exit.
+if [[ "$letters" =~ \[([^]]*)\] ]]; then
+    e2e_fail "unexpected call in the frame loop: ${BASH_REMATCH[1]}; see $workDir/letters"
+fi
+[[ "$letters" =~ ^(SZP(GTDQ?)?)+SZPGRWQ?X$ ]] ||
+    e2e_fail "the passes and the shutdown are out of order; see $workDir/letters"
+passes=$(tr -cd S <<<"$letters" | wc -c)
+messages=$(tr -cd D <<<"$letters" | wc -c)
+[ "$passes" -ge 10 ] && [ "$messages" -ge 2 ] ||
+    e2e_fail "expected many passes and the click and key messages, got $passes and $messages"
+echo "PASS: start-up, $passes passes taking $messages messages one at a time, then shutdown"
