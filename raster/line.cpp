@@ -24,14 +24,6 @@ inline void WriteRun(std::int32_t lo, std::uint32_t count, std::int32_t y) {
     for (std::uint32_t i = 0; i < count; ++i) run[i] = colour;
 }
 
-// For spans known to lie inside the frame: both ends and the row are in range.
-inline void FillSpanInside(std::int32_t a, std::int32_t b, std::int32_t y) {
-    const std::int32_t lo = a < b ? a : b;
-    const std::int32_t hi = a < b ? b : a;
-    const std::int32_t count = hi == lo ? 1 : hi - lo;
-    WriteRun(lo, static_cast<std::uint32_t>(count), y);
-}
-
 // One run per row from ys to yb. The sign of step is the same on every row, so which
 // of acc and next is the run's left end is settled before the loop, not once per row.
 template <bool kRunsRight>
@@ -68,7 +60,7 @@ void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
     // With both ends inside the frame no intermediate value below can overflow.
     if (!InsideFrame(x0, y0) || !InsideFrame(x1, y1)) return;
     if (y0 == y1) {
-        FillSpanInside(x0, x1, y0);
+        FillSpan(x0, x1, y0);
         return;
     }
     const bool firstIsUpper = y0 < y1;
