@@ -9,8 +9,8 @@
 namespace {
 
 // Outer frame and caption for AdjustWindowRect; the window itself has no popup bit.
-constexpr DWORD kAdjustStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;             // 0x80C80000
-constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;       // 0x00CA0000
+constexpr DWORD kAdjustStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;        // 0x80C80000
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // 0x00CA0000
 constexpr DWORD kFramePauseMs = 3;
 constexpr UINT kStartupFailedExitCode = 1;
 
@@ -55,10 +55,9 @@ bool StartUp() {
     if (RegisterClassA(&shell.windowClass) == 0) return false;
 
     const RECT& outer = shell.clientRect;
-    shell.mainWindow = CreateWindowExA(0, shell.windowClass.lpszClassName, kWindowTitle,
-                                       kWindowStyle, 0, 0, outer.right - outer.left,
-                                       outer.bottom - outer.top, nullptr, nullptr, nullptr,
-                                       nullptr);
+    shell.mainWindow = CreateWindowExA(
+        0, shell.windowClass.lpszClassName, kWindowTitle, kWindowStyle, 0, 0,
+        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, nullptr, nullptr);
     if (shell.mainWindow == nullptr) return false;
     shell.windowDC = GetDC(shell.mainWindow);
     if (shell.windowDC == nullptr) return false;
@@ -67,10 +66,9 @@ bool StartUp() {
 }
 
 void CopyFrameToWindow() {
-    StretchDIBits(shell.windowDC, 0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth,
-                  kFrameHeight, frameBuffer.pixels,
-                  reinterpret_cast<const BITMAPINFO*>(&shell.frameHeader), DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(shell.windowDC, 0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth, kFrameHeight,
+                  frameBuffer.pixels, reinterpret_cast<const BITMAPINFO*>(&shell.frameHeader),
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 // Draws and copies every pass and takes at most one message, so input never stalls

@@ -16,9 +16,7 @@ std::string FiguresPath(int argc, char** argv) {
     return "figures.txt";
 }
 
-bool LinkedEvaluatorRuns() {
-    return kLanes != 8 || __builtin_cpu_supports("avx");
-}
+bool LinkedEvaluatorRuns() { return kLanes != 8 || __builtin_cpu_supports("avx"); }
 
 int SkipMeasuring(const std::string& path) {
     FigureSet set;

@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kPixelsPerVector = 4;
 
-inline __m128i BackgroundVector() {
-    return _mm_set1_epi32(static_cast<int>(kBackgroundColour));
-}
+inline __m128i BackgroundVector() { return _mm_set1_epi32(static_cast<int>(kBackgroundColour)); }
 
 }  // namespace
 

@@ -23,9 +23,7 @@ struct Ratio {
     double bound;
 };
 
-std::string LaneName(const FigureSet& set) {
-    return std::to_string(set.lanes) + "-lane";
-}
+std::string LaneName(const FigureSet& set) { return std::to_string(set.lanes) + "-lane"; }
 
 // Zero when the program did not time this workload.
 double Seconds(const FigureSet& set, const char* key) {

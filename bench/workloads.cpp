@@ -41,9 +41,7 @@ void EvaluateOneAtATime() {
 
 // The initial scene; the polyline cursor carries over from one pass to the next, as in
 // the frame loop, so every pass after the first closes the seam.
-void PrepareOverlay() {
-    curve = kInitialCurveState;
-}
+void PrepareOverlay() { curve = kInitialCurveState; }
 
 void PrepareAnimating() {
     curve = kInitialCurveState;

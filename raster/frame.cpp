@@ -8,10 +8,7 @@ void ClearFrame() {
     // from turning the fill into a memset call, which the shipped programs cannot link.
     std::uint32_t* destination = frameBuffer.pixels;
     unsigned long count = kFramePixelCount;
-    asm volatile("rep stosl"
-                 : "+D"(destination), "+c"(count)
-                 : "a"(kBackgroundColour)
-                 : "memory");
+    asm volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(kBackgroundColour) : "memory");
 }
 
 PickId PickAt(std::uint32_t position) {

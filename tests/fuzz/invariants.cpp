@@ -8,9 +8,7 @@
 
 namespace {
 
-bool InsideFrame(int x, int y) {
-    return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight;
-}
+bool InsideFrame(int x, int y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
 
 void CheckControlPoints() {
     for (int i = 0; i < kControlPointCount; ++i) {

@@ -200,9 +200,7 @@ void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
     if (raster.DrawColour != colourBefore) Fail("DrawMarker changed DrawColour");
 }
 
-inline std::int32_t Signed(std::uint32_t value) {
-    return static_cast<std::int32_t>(value);
-}
+inline std::int32_t Signed(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 }  // namespace
 

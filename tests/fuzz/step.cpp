@@ -24,9 +24,7 @@ static_assert(sizeof kArgumentCounts / sizeof kArgumentCounts[0] ==
                   static_cast<int>(Operation::kCount),
               "one argument count per operation");
 
-inline std::int32_t Signed(std::uint32_t value) {
-    return static_cast<std::int32_t>(value);
-}
+inline std::int32_t Signed(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 }  // namespace
 

@@ -24,9 +24,7 @@ void PrintTrace() {
 
 }  // namespace
 
-void BeginTrace() {
-    tracedStepCount = 0;
-}
+void BeginTrace() { tracedStepCount = 0; }
 
 void RecordStep(const Step& step) {
     if (tracedStepCount < kMaxTracedSteps) tracedSteps[tracedStepCount] = step;

@@ -20,9 +20,7 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 
-unsigned long Number(const char* text) {
-    return std::strtoul(text, nullptr, 0);
-}
+unsigned long Number(const char* text) { return std::strtoul(text, nullptr, 0); }
 
 int Usage() {
     std::fputs(

@@ -39,9 +39,7 @@ inline std::vector<Pixel> PixelsOfRuns(const std::vector<Run>& runs) {
     return pixels;
 }
 
-inline std::uint32_t& PixelAt(int x, int y) {
-    return frameBuffer.pixels[y * kFrameWidth + x];
-}
+inline std::uint32_t& PixelAt(int x, int y) { return frameBuffer.pixels[y * kFrameWidth + x]; }
 
 inline std::uint32_t PackPosition(int x, int y) {
     return static_cast<std::uint16_t>(x) |

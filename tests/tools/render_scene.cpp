@@ -40,8 +40,8 @@ void RenderPlacedScene(const ToolOptions& options) {
 
 void PrintPicks(const ToolOptions& options) {
     for (const PixelPosition& position : options.picks) {
-        const std::uint32_t packed = static_cast<std::uint32_t>(position.x) |
-                                     (static_cast<std::uint32_t>(position.y) << 16);
+        const std::uint32_t packed =
+            static_cast<std::uint32_t>(position.x) | (static_cast<std::uint32_t>(position.y) << 16);
         const std::uint32_t pixel = frameBuffer.pixels[position.y * kFrameWidth + position.x];
         std::printf("%d,%d id=%u rgb=%06x\n", position.x, position.y, PickAt(packed),
                     pixel & 0xFFFFFF);

@@ -32,8 +32,8 @@ bool ParsePosition(const char* text, PixelPosition& position) {
 
 bool ParsePlacement(const char* text, PointPlacement& placement) {
     char tail = 0;
-    return std::sscanf(text, "%d=%d,%d%c", &placement.index, &placement.x, &placement.y,
-                       &tail) == 3 &&
+    return std::sscanf(text, "%d=%d,%d%c", &placement.index, &placement.x, &placement.y, &tail) ==
+               3 &&
            placement.index >= 0 && placement.index < kControlPointCount &&
            InFrame(placement.x, placement.y);
 }

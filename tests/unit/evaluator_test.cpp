@@ -22,7 +22,8 @@ Evaluated EvaluateSegment(const SegmentPoints& points) {
     curve.segmentPoints = points;
     Evaluated out;
     SegmentParameters(out.t);
-    for (int s = 0; s < kStepsPerSegment; s += kLanes) EvaluateBatch(out.t + s, out.x + s, out.y + s);
+    for (int s = 0; s < kStepsPerSegment; s += kLanes)
+        EvaluateBatch(out.t + s, out.x + s, out.y + s);
     return out;
 }
 
@@ -49,9 +50,9 @@ TEST_CASE("parameter values follow repeated addition, as the lane width forms th
         int step;
         std::uint32_t eightLane, fourLane;
     };
-    const Row rows[] = {{1, 0x3C4CCCCD, 0x3C4CCCCD}, {6, 0x3D99999A, 0x3D99999A},
-                        {7, 0x3DB33333, 0x3DB33334}, {8, 0x3DCCCCCD, 0x3DCCCCCD},
-                        {9, 0x3DE66667, 0x3DE66666}, {40, 0x3F000000, 0x3F000001},
+    const Row rows[] = {{1, 0x3C4CCCCD, 0x3C4CCCCD},  {6, 0x3D99999A, 0x3D99999A},
+                        {7, 0x3DB33333, 0x3DB33334},  {8, 0x3DCCCCCD, 0x3DCCCCCD},
+                        {9, 0x3DE66667, 0x3DE66666},  {40, 0x3F000000, 0x3F000001},
                         {79, 0x3F7CCCCE, 0x3F7CCCCF}, {80, 0x3F800001, 0x3F800001}};
     for (const Row& row : rows) {
         CAPTURE(row.step);
@@ -108,7 +109,8 @@ TEST_CASE("the last point of segment 2 lies on a tie and goes to the even pixel"
 
 TEST_CASE("near a half-integer the two widths may round one pixel apart") {
     ResetEditor();
-    const Evaluated e = EvaluateSegment(MakeSegment({730, 175}, {1002, 341}, {728, 848}, {880, 720}));
+    const Evaluated e =
+        EvaluateSegment(MakeSegment({730, 175}, {1002, 341}, {728, 848}, {880, 720}));
     const int step40 = 39;
     if (kLanes == 8) {
         CHECK(e.x[step40] == doctest::Approx(862.50006).epsilon(1e-8));
@@ -135,9 +137,10 @@ TEST_CASE("random segments match the scalar reference bit for bit") {
             const ReferencePoint r = ReferenceEvaluate(points, e.t[s]);
             if (BitsOf(e.x[s]) != BitsOf(r.x) || BitsOf(e.y[s]) != BitsOf(r.y)) {
                 const SegmentPoint* p = points.p;
-                FAIL("differs at step " << s + 1 << " for MakeSegment({" << p[0].x << ", "
-                     << p[0].y << "}, {" << p[1].x << ", " << p[1].y << "}, {" << p[2].x
-                     << ", " << p[2].y << "}, {" << p[3].x << ", " << p[3].y << "})");
+                FAIL("differs at step " << s + 1 << " for MakeSegment({" << p[0].x << ", " << p[0].y
+                                        << "}, {" << p[1].x << ", " << p[1].y << "}, {" << p[2].x
+                                        << ", " << p[2].y << "}, {" << p[3].x << ", " << p[3].y
+                                        << "})");
             }
         }
     }

@@ -16,9 +16,7 @@
 
 namespace {
 
-int ClampInto(int value, int lo, int hi) {
-    return value < lo ? lo : (value > hi ? hi : value);
-}
+int ClampInto(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
 
 // Whether the marker square of a point covers the pixel: columns cx - 5 .. cx - 1 and rows
 // cy - 2 .. cy + 2 of the point clamped into 5..1275 by 5..1019.

@@ -26,9 +26,7 @@ std::vector<LineCall> RecordSegment(const SegmentPoints& points) {
     return recordedLines;
 }
 
-bool CursorIs(int x, int y) {
-    return curve.polylineCursor.x == x && curve.polylineCursor.y == y;
-}
+bool CursorIs(int x, int y) { return curve.polylineCursor.x == x && curve.polylineCursor.y == y; }
 
 }  // namespace
 
