@@ -1,3 +1,4 @@
+// Tests of call sequences link tests/support/draw_line_recorder.cpp in place of this file.
 #include "raster/line.h"
 
 #include "raster/frame.h"
@@ -18,12 +19,6 @@ inline bool InsideFrame(std::int32_t x, std::int32_t y) {
            static_cast<std::uint32_t>(y) < kFrameHeight;
 }
 
-inline void WriteRun(std::int32_t lo, std::uint32_t count, std::int32_t y) {
-    std::uint32_t* run = frameBuffer.pixels + y * kFrameWidth + lo;
-    const std::uint32_t colour = raster.DrawColour;
-    for (std::uint32_t i = 0; i < count; ++i) run[i] = colour;
-}
-
 // One run per row from ys to yb. The sign of step is the same on every row, so which
 // of acc and next is the run's left end is settled before the loop, not once per row.
 template <bool kRunsRight>
@@ -42,19 +37,6 @@ void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t
 }
 
 }  // namespace
-
-void FillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
-    const std::int32_t lo = a < b ? a : b;
-    const std::int32_t hi = a < b ? b : a;
-    // Unsigned, so that ends far apart cannot overflow.
-    std::uint32_t count = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo);
-    if (count == 0) count = 1;
-    const bool inside = static_cast<std::uint32_t>(y) < kFrameHeight &&
-                        static_cast<std::uint32_t>(lo) < kFrameWidth &&
-                        count <= kFrameWidth - static_cast<std::uint32_t>(lo);
-    if (!inside) return;
-    WriteRun(lo, count, y);
-}
 
 void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
     // With both ends inside the frame no intermediate value below can overflow.

@@ -1,5 +1,7 @@
 // Horizontal runs and lines in DrawColour. Integer arithmetic only: lines walk x in
 // 16.16 fixed point with one division per line and hand one run per row to the span fill.
+// FillSpan lives in span.cpp and DrawLine in line.cpp, so that the call-sequence tests
+// can replace DrawLine alone.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
-// Stands in for the line rasterizer in the programs that check call sequences: every
-// DrawLine call is recorded, in order, with its arguments, and nothing is drawn.
+// Stands in for raster/line.cpp (the library editor_lines) in the programs that check call
+// sequences: every DrawLine call is recorded, in order, with its arguments, and nothing
+// is drawn. FillSpan is still the core's own.
 #pragma once
 #include <cstdint>
 #include <ostream>

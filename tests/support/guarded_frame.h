@@ -1,5 +1,6 @@
-// Test programs place the frame buffer between two guard bands, so that a write just
-// outside it shows. The guards hold a pattern that no drawing routine writes.
+// Stands in for raster/frame_buffer.cpp (the library editor_frame_buffer) in the test
+// programs: the frame buffer between two guard bands, so that a write just outside it
+// shows. The guards hold a pattern that no drawing routine writes.
 #pragma once
 #include <cstdint>
 
