@@ -1,5 +1,7 @@
 // The entry routine: start-up, the frame loop and shutdown. There is no C runtime: the
 // process starts here, and the program calls nothing but KERNEL32, USER32 and GDI32.
+#include <cstddef>
+
 #include "app/shell.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
@@ -23,10 +25,17 @@ struct ShellState {
     HDC windowDC;
 };
 
-// Constant-initialised: without a runtime, no constructor would ever run.
+// The 32-bit records as the system reads them; the header is handed over as the whole
+// BITMAPINFO, so it must be that record's first member.
+static_assert(sizeof(WNDCLASSA) == 40 && sizeof(MSG) == 28 && sizeof(RECT) == 16,
+              "the 32-bit Windows records");
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && offsetof(BITMAPINFO, bmiHeader) == 0,
+              "the frame header is a whole BITMAPINFO without colour table");
+
+// Constant-initialised: without a runtime, no constructor would ever run, so whatever is
+// not a constant expression is filled in by StartUp.
 ShellState shell = {
-    {0, EditorWindowProc, 0, 0, nullptr, nullptr, nullptr,
-     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr, "Bspline"},
+    {0, EditorWindowProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Bspline"},
     {},
     {},
     {},
@@ -49,6 +58,9 @@ bool StartUp() {
     shell.windowClass.hInstance = GetModuleHandleA(nullptr);
     shell.windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     shell.windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // A system colour index plus one, which the class takes as a brush: a cast, so not a
+    // constant expression, and so set here rather than in the initialiser.
+    shell.windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     FillFrameHeader();
     shell.clientRect = {0, 0, kFrameWidth, kFrameHeight};
     AdjustWindowRect(&shell.clientRect, kAdjustStyle, FALSE);

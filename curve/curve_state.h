@@ -1,6 +1,20 @@
 // The curve layer's part of the editor's static state: control points, animation and
 // the evaluator's carried values. Constant-initialised, so it needs no start-up code.
+//
+// Who writes and who reads what, across files:
+// - controlPoints: written by the drag (app/input.cpp, HandleMove) and by AnimateStep
+//   (curve/bounce.cpp); read by RenderScene (curve/scene.cpp).
+// - segmentPoints: written by RenderScene before each DrawSegment call; read only by the
+//   evaluator (curve/segment_avx.cpp or curve/segment_sse2.cpp).
+// - polylineCursor: read and written only by DrawBatchPieces (curve/polyline.cpp), for the
+//   evaluator, and never reset. Each segment's first piece joins on to the point where
+//   the segment before it ended, and segment 0's on to where the previous pass ended: the
+//   first pass of the run finds no point there and leaves the seam open, so a frame is
+//   complete from the second pass on.
+// - raster.DrawColour (raster/frame.h): written by RenderScene before the curve and
+//   before the polygon; read by FillSpan and DrawLine.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kControlPointCount = 9;
@@ -10,6 +24,10 @@ struct ControlPoint {
     std::int16_t x;
     std::int16_t y;
 };
+
+// The scene loads four consecutive points as one 16-byte block of eight 16-bit values.
+static_assert(sizeof(ControlPoint) == 4 && offsetof(ControlPoint, y) == 2,
+              "x in the low half, as in a mouse message's position");
 
 struct BounceDirection {
     std::uint8_t dirX;  // 1: x increases; anything else: x decreases
@@ -26,6 +44,8 @@ struct SegmentPoint {
 struct alignas(16) SegmentPoints {
     SegmentPoint p[4];
 };
+
+static_assert(sizeof(SegmentPoints) == 32, "two 16-byte stores fill the four points");
 
 // The last curve point drawn; an x of 0 means there is none.
 struct PolylineCursor {

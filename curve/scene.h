@@ -2,5 +2,8 @@
 #pragma once
 
 // Clears the frame, draws the closed curve in white and, while the animation is off,
-// the control polygon in green and the nine markers over it.
+// the control polygon in green and the nine markers over it. The curve starts with a
+// join from the polyline cursor that the previous pass left, so the first pass of the
+// run leaves the seam open and every later one closes it (curve/curve_state.h says who
+// carries what from pass to pass).
 void RenderScene();

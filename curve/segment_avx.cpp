@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLaneCount = 8;
 using Constants = EvaluatorConstants<kLaneCount>;
+static_assert(kStepsPerSegment % kLaneCount == 0, "the segment is whole batches");
 
 inline __m256 Load(const LaneConstant<kLaneCount>& c) { return _mm256_load_ps(c.lane); }
 inline __m256 Add(__m256 a, __m256 b) { return _mm256_add_ps(a, b); }

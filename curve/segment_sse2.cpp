@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLaneCount = 4;
 using Constants = EvaluatorConstants<kLaneCount>;
+static_assert(kStepsPerSegment % kLaneCount == 0, "the segment is whole batches");
 
 inline __m128 Load(const LaneConstant<kLaneCount>& c) { return _mm_load_ps(c.lane); }
 inline __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }

@@ -22,15 +22,20 @@ struct FrameBuffer {
     alignas(64) std::uint32_t pixels[kFramePixelCount];
 };
 
+static_assert(sizeof(FrameBuffer) == kFramePixelCount * sizeof(std::uint32_t),
+              "the bitmap that shows the frame has no padding");
+
 struct RasterState {
     std::uint32_t DrawColour;  // what FillSpan, and with it every line, writes
 };
 
 constexpr RasterState kInitialRasterState = {kCurveColour};
 
-// Kept apart from the rest of the state so that it lies in zero-initialised storage
-// and costs nothing in the program file.
+// The pixels are kept apart from the rest of the state so that they lie in
+// zero-initialised storage and cost nothing in the program file; defined alone in
+// raster/frame_buffer.cpp, for which the test programs link a guarded frame instead.
 extern FrameBuffer frameBuffer;
+// Constant-initialised (kInitialRasterState), like the curve's state.
 extern RasterState raster;
 
 void ClearFrame();
