@@ -2,10 +2,8 @@
 // process starts here, and the program calls nothing but KERNEL32, USER32 and GDI32.
 #include <cstddef>
 
+#include "app/frame_pass.h"
 #include "app/shell.h"
-#include "curve/bounce.h"
-#include "curve/curve_state.h"
-#include "curve/scene.h"
 #include "raster/frame.h"
 
 namespace {
@@ -83,19 +81,27 @@ void CopyFrameToWindow() {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
+// The Windows calls of one frame pass, all on the one message record.
+struct WindowsPlatform {
+    void CopyFrame() { CopyFrameToWindow(); }
+    void Pause() { Sleep(kFramePauseMs); }
+    bool MessageWaiting() {
+        return PeekMessageA(&shell.messageRecord, nullptr, 0, 0, PM_NOREMOVE) != 0;
+    }
+    // Any nonzero result, -1 included, is a message to dispatch; only the quit message
+    // gives zero.
+    bool TakeMessage() { return GetMessageA(&shell.messageRecord, nullptr, 0, 0) != 0; }
+    void Dispatch() {
+        TranslateMessage(&shell.messageRecord);
+        DispatchMessageA(&shell.messageRecord);
+    }
+};
+
 // Draws and copies every pass and takes at most one message, so input never stalls
 // the drawing. Ends when the quit message is taken.
 void RunFrameLoop() {
-    MSG& message = shell.messageRecord;
-    for (;;) {
-        RenderScene();
-        CopyFrameToWindow();
-        Sleep(kFramePauseMs);
-        if (curve.animating != 0) AnimateStep();
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) continue;
-        if (GetMessageA(&message, nullptr, 0, 0) == 0) return;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    WindowsPlatform platform;
+    while (RunFramePass(platform)) {
     }
 }
 
