@@ -12,6 +12,7 @@
 #include "tests/support/draw_line_recorder.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/line_call_list.h"
+#include "tests/support/reference_calls.h"
 #include "tests/support/reference_curve.h"
 
 namespace {
@@ -41,26 +42,6 @@ SegmentPoints SegmentOfScene(int k) {
     return MakeSegment(p[k % 9], p[(k + 1) % 9], p[(k + 2) % 9], p[(k + 3) % 9]);
 }
 
-struct RoundedPoint {
-    int x, y;
-};
-
-// The 720 rounded curve points of the current scene, in drawing order, as a build of the
-// given lane width computes them.
-std::vector<RoundedPoint> ScenePoints(int lanes) {
-    float t[kStepsPerSegment];
-    ReferenceParameters(lanes, t);
-    std::vector<RoundedPoint> points;
-    for (int k = 0; k < kControlPointCount; ++k) {
-        const SegmentPoints segment = SegmentOfScene(k);
-        for (float value : t) {
-            const ReferencePoint p = ReferenceEvaluate(segment, value);
-            points.push_back({int(std::nearbyint(p.x)), int(std::nearbyint(p.y))});
-        }
-    }
-    return points;
-}
-
 }  // namespace
 
 TEST_CASE("the initial scene twice from the start: 719 then 720 curve calls, then the polygon") {
@@ -83,23 +64,17 @@ TEST_CASE("the initial scene twice from the start: 719 then 720 curve calls, the
 TEST_CASE("both widths draw the initial scene from the same 720 rounded points") {
     ResetEditor();
     RenderScene();
+    PolylineCursor cursor = curve.polylineCursor;
     const std::vector<LineCall> calls = RecordPass();
     CHECK(calls.size() == std::size_t(kCurveCalls + 9));
 
-    // The other width's arithmetic, which this program does not contain.
+    // The other width's arithmetic and batches, which this program does not contain.
     const int otherLanes = kLanes == 8 ? 4 : 8;
-    const std::vector<RoundedPoint> points = ScenePoints(otherLanes);
-
-    // Seen from either width, the piece that ends on step s has the point of the even lane
-    // first, and lane parity follows step parity since both widths are even: odd steps
-    // come first, the join at a batch's start included.
     std::vector<LineCall> expected;
-    for (int g = 0; g < kCurveCalls; ++g) {
-        const RoundedPoint now = points[g];
-        const RoundedPoint before = points[(g + kCurveCalls - 1) % kCurveCalls];
-        const bool oddStep = (g % kStepsPerSegment) % 2 == 0;
-        expected.push_back(oddStep ? LineCall{now.x, now.y, before.x, before.y}
-                                   : LineCall{before.x, before.y, now.x, now.y});
+    for (int k = 0; k < kControlPointCount; ++k) {
+        const std::vector<LineCall> segment =
+            ReferenceSegmentCalls(SegmentOfScene(k), otherLanes, cursor);
+        expected.insert(expected.end(), segment.begin(), segment.end());
     }
     CHECK(Slice(calls, 0, kCurveCalls) == expected);
 

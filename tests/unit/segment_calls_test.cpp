@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "curve/curve_state.h"
@@ -13,6 +14,7 @@
 #include "tests/support/draw_line_recorder.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/line_call_list.h"
+#include "tests/support/reference_calls.h"
 #include "tests/support/reference_curve.h"
 
 namespace {
@@ -142,4 +144,36 @@ TEST_CASE("four equal points: every piece is that one pixel, the join once the c
     if (fromElsewhere.empty()) return;
     CHECK(fromElsewhere.front() == LineCall{300, 400, 10, 20});
     CHECK(std::count(fromElsewhere.begin(), fromElsewhere.end(), dot) == 79);
+}
+
+TEST_CASE("random segments: DrawSegment's own calls match the reference, joins and all") {
+    ResetEditor();
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> column(0, 1279), row(0, 1023), oneIn(0, 7);
+    // Column 0 now and then, so that the rule for a join from column 0 is met too.
+    const auto anyColumn = [&] { return oneIn(random) == 0 ? 0 : column(random); };
+    int differing = 0, withJoinsLeftOut = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        ControlPoint c[4];
+        for (ControlPoint& point : c)
+            point = {std::int16_t(anyColumn()), std::int16_t(row(random))};
+        const PolylineCursor start = {anyColumn(), row(random)};
+        const SegmentPoints points = MakeSegment(c[0], c[1], c[2], c[3]);
+
+        curve.polylineCursor = start;
+        const std::vector<LineCall> calls = RecordSegment(points);
+        PolylineCursor expectedCursor = start;
+        const std::vector<LineCall> expected =
+            ReferenceSegmentCalls(points, kLanes, expectedCursor);
+        if (expected.size() < std::size_t(kStepsPerSegment)) ++withJoinsLeftOut;
+        if (calls == expected && CursorIs(expectedCursor.x, expectedCursor.y)) continue;
+        if (differing++ > 0) continue;
+        FAIL_CHECK("differs for curve.polylineCursor = {"
+                   << start.x << ", " << start.y << "}; MakeSegment({" << c[0].x << ", " << c[0].y
+                   << "}, {" << c[1].x << ", " << c[1].y << "}, {" << c[2].x << ", " << c[2].y
+                   << "}, {" << c[3].x << ", " << c[3].y << "})\nrecorded " << calls
+                   << "\nexpected " << expected);
+    }
+    CHECK(differing == 0);
+    CHECK(withJoinsLeftOut > 100);
 }
