@@ -6,8 +6,7 @@
 
 #include "bench/figures.h"
 #include "bench/workloads.h"
-
-constexpr int kSkipExitCode = 77;
+#include "tests/support/vocabulary.h"
 
 // The value of --figures=PATH among the arguments, or "figures.txt".
 std::string FiguresPath(int argc, char** argv);

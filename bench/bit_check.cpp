@@ -9,6 +9,8 @@
 #include "curve/curve_state.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
+#include "tests/support/reference_curve.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr std::uint32_t kSeed = 20240611;
 // Parameters from 1/128 to the last step's 0x3F800001, every binade alike.
 constexpr std::uint32_t kLowestParameterBits = 0x3C000000;
 constexpr std::uint32_t kHighestParameterBits = 0x3F800001;
-
-std::uint32_t BitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 struct Points {
     float x[kStepsPerSegment];
@@ -61,16 +57,6 @@ bool SameBits(const SegmentPoints& points, const float* t) {
     return true;
 }
 
-SegmentPoints InitialSegment(int segment) {
-    SegmentPoints points;
-    for (int entry = 0; entry < 4; ++entry) {
-        const ControlPoint& c =
-            kInitialCurveState.controlPoints[(segment + entry) % kControlPointCount];
-        points.p[entry] = {static_cast<float>(c.x), static_cast<float>(c.y)};
-    }
-    return points;
-}
-
 }  // namespace
 
 bool EvaluatorMatchesScalar() {
@@ -79,7 +65,7 @@ bool EvaluatorMatchesScalar() {
     SegmentParameters(t);
     bool same = true;
     for (int segment = 0; segment < kControlPointCount && same; ++segment) {
-        same = SameBits(InitialSegment(segment), t);
+        same = SameBits(SegmentOf(kInitialCurveState.controlPoints, segment), t);
     }
 
     // Control points anywhere in the frame, as whole pixels like the scene's.

@@ -6,6 +6,7 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ EvaluationData evaluation;
 
 void PrepareEvaluation() {
     curve = kInitialCurveState;
-    const ControlPoint* c = curve.controlPoints;
-    for (int entry = 0; entry < 4; ++entry) {
-        curve.segmentPoints.p[entry] = {static_cast<float>(c[entry].x),
-                                        static_cast<float>(c[entry].y)};
-    }
+    curve.segmentPoints = SegmentOf(curve.controlPoints, 0);
     SegmentParameters(evaluation.t);
 }
 

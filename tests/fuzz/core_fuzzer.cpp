@@ -16,12 +16,7 @@
 #include "tests/fuzz/step.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/editor_reset.h"
-
-namespace {
-
-constexpr int kSkipExitCode = 77;
-
-}  // namespace
+#include "tests/support/vocabulary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (kLanes == 8 && !__builtin_cpu_supports("avx")) {

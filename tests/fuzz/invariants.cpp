@@ -5,10 +5,9 @@
 #include "raster/frame.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/guarded_frame.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
-
-bool InsideFrame(int x, int y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
 
 void CheckControlPoints() {
     for (int i = 0; i < kControlPointCount; ++i) {

@@ -8,34 +8,12 @@
 #include "raster/line.h"
 #include "raster/marker.h"
 #include "tests/fuzz/trace.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
 
-bool InsideFrame(std::int32_t x, std::int32_t y) {
-    return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight;
-}
-
 std::uint32_t& PixelAt(std::int32_t x, std::int32_t y) {
     return frameBuffer.pixels[y * kFrameWidth + x];
-}
-
-std::int32_t Clamp(std::int32_t value, std::int32_t lo, std::int32_t hi) {
-    return value < lo ? lo : (value > hi ? hi : value);
-}
-
-std::uint32_t PackPosition(std::int32_t x, std::int32_t y) {
-    return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
-}
-
-// The marker square's clamped centre: the square covers columns cx - 5 .. cx - 1 and
-// rows cy - 2 .. cy + 2.
-struct MarkerCentre {
-    std::int32_t x, y;
-};
-
-MarkerCentre MarkerCentreOf(std::uint32_t point) {
-    const ControlPoint p = Unpack(point);
-    return {Clamp(p.x, 5, kFrameWidth - 5), Clamp(p.y, 5, kFrameHeight - 5)};
 }
 
 // Read straight from the frame, as the pick rule states it, rather than through PickAt.
@@ -138,9 +116,9 @@ void RunAnimateStep() {
 void RunRenderScene() {
     RenderScene();
     if (curve.animating != 0) return;
-    const MarkerCentre c = MarkerCentreOf(Pack(curve.controlPoints[8]));
-    for (std::int32_t y = c.y - 2; y <= c.y + 2; ++y) {
-        for (std::int32_t x = c.x - 5; x < c.x; ++x) {
+    const Box square = MarkerSquare(curve.controlPoints[8]);
+    for (int y = square.top; y <= square.bottom; ++y) {
+        for (int x = square.left; x <= square.right; ++x) {
             if (PixelAt(x, y) != (0x08000000 | kMarkerColour)) {
                 Fail("pixel (%d, %d) of point 8's square is 0x%08X", x, y, PixelAt(x, y));
             }
@@ -186,17 +164,19 @@ void RunPickAt(std::uint32_t position) {
 // All 25 pixels of the clamped square take the marker's value; the point's own pixel,
 // right of the square, and DrawColour stay as they were.
 void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
-    const MarkerCentre c = MarkerCentreOf(point);
-    const std::uint32_t centreBefore = PixelAt(c.x, c.y);
+    const Box square = MarkerSquare(Unpack(point));
+    // The point's own pixel, clamped like the square: just right of its middle row.
+    const int ownX = square.right + 1, ownY = square.top + 2;
+    const std::uint32_t centreBefore = PixelAt(ownX, ownY);
     const std::uint32_t colourBefore = raster.DrawColour;
     DrawMarker(point, index);
     const std::uint32_t value = static_cast<std::uint32_t>(index) << 24 | kMarkerColour;
-    for (std::int32_t y = c.y - 2; y <= c.y + 2; ++y) {
-        for (std::int32_t x = c.x - 5; x < c.x; ++x) {
+    for (int y = square.top; y <= square.bottom; ++y) {
+        for (int x = square.left; x <= square.right; ++x) {
             if (PixelAt(x, y) != value) Fail("marker pixel (%d, %d) was not written", x, y);
         }
     }
-    if (PixelAt(c.x, c.y) != centreBefore) Fail("the marker wrote its point's own pixel");
+    if (PixelAt(ownX, ownY) != centreBefore) Fail("the marker wrote its point's own pixel");
     if (raster.DrawColour != colourBefore) Fail("DrawMarker changed DrawColour");
 }
 
@@ -207,9 +187,9 @@ inline std::int32_t Signed(std::uint32_t value) { return static_cast<std::int32_
 Step ResolveStep(const Step& step) {
     if (step.operation != Operation::kPressOnMarker) return step;
     const int index = static_cast<int>(step.arguments[0] % kControlPointCount);
-    const MarkerCentre c = MarkerCentreOf(Pack(curve.controlPoints[index]));
+    const Box square = MarkerSquare(curve.controlPoints[index]);
     // The middle of the square, which lies left of the point's own column.
-    return {Operation::kPress, {PackPosition(c.x - 3, c.y)}};
+    return {Operation::kPress, {PackPosition(square.left + 2, square.top + 2)}};
 }
 
 void RunStep(const Step& step) {

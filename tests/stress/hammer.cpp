@@ -20,7 +20,7 @@ CurveState ReadAndCheck(const EditorWindow& editor, std::uintptr_t record, int p
     const CurveState state = ReadCurveRecord(editor, record);
     for (int i = 0; i < kControlPointCount; ++i) {
         const ControlPoint point = state.controlPoints[i];
-        if (!InsideFrame(point)) {
+        if (!InsideFrame(point.x, point.y)) {
             Fail("after %d messages control point %d is at (%d, %d), outside the frame", posted, i,
                  point.x, point.y);
         }

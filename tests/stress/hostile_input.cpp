@@ -57,7 +57,7 @@ LPARAM HostileInput::Position() {
         case 0:
             return static_cast<LPARAM>(AnyValue());
         case 1:
-            return PackPosition(Below(kFrameWidth), Below(kFrameHeight));
+            return PositionParameter(Below(kFrameWidth), Below(kFrameHeight));
         case 2:
             return PositionNearAnEdge();
         default:
@@ -68,7 +68,7 @@ LPARAM HostileInput::Position() {
 LPARAM HostileInput::PositionNearAnEdge() {
     const int x = Below(2) == 0 ? kEdgeXs[Below(CountOf(kEdgeXs))] : Below(kFrameWidth);
     const int y = Below(2) == 0 ? kEdgeYs[Below(CountOf(kEdgeYs))] : Below(kFrameHeight);
-    return PackPosition(x, y);
+    return PositionParameter(x, y);
 }
 
 // Escape would end the run; every other key-down is fair, with any repeat count, scan

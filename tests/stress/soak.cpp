@@ -83,7 +83,7 @@ class Soak {
     // Mostly inside the frame; now and then anywhere.
     LPARAM DragPosition() {
         if (Below(5) == 0) return static_cast<LPARAM>(random());
-        return PackPosition(Below(kFrameWidth), Below(kFrameHeight));
+        return PositionParameter(Below(kFrameWidth), Below(kFrameHeight));
     }
 
     int Below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/frame.h"
+#include "tests/support/vocabulary.h"
 
 struct Pixel {
     int x, y;
@@ -40,16 +41,6 @@ inline std::vector<Pixel> PixelsOfRuns(const std::vector<Run>& runs) {
 }
 
 inline std::uint32_t& PixelAt(int x, int y) { return frameBuffer.pixels[y * kFrameWidth + x]; }
-
-inline std::uint32_t PackPosition(int x, int y) {
-    return static_cast<std::uint16_t>(x) |
-           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
-}
-
-// Inclusive bounds of a rectangle of the frame.
-struct Box {
-    int left, top, right, bottom;
-};
 
 constexpr Box kWholeFrame = {0, 0, kFrameWidth - 1, kFrameHeight - 1};
 

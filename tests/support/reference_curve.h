@@ -1,11 +1,16 @@
 // A plain scalar statement of the curve's arithmetic, one rounded operation at a time,
-// for checking the vector evaluators bit for bit. Built with SSE arithmetic and without
-// contraction, like the core, so each line below is one IEEE single operation.
+// for checking the vector evaluators bit for bit, and, inlined into bench/scalar_curve.cpp,
+// the yardstick that the benchmarks time them against. Built with SSE arithmetic and
+// without contraction, like the core, so each line below is one IEEE single operation.
+// The constants are the evaluators' own (curve/lane_constants.h); the evaluator tests pin
+// their bits.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
 #include "curve/curve_state.h"
+#include "curve/lane_constants.h"
+#include "curve/segment.h"
 
 struct ReferencePoint {
     float x, y;
@@ -26,11 +31,11 @@ inline float FloatOf(std::uint32_t bits) {
 // The parameter values of one segment as an evaluator of the given lane width forms them:
 // lane i starts at dt * (i + 1), and every lane advances by dt * lanes per batch.
 inline void ReferenceParameters(int lanes, float* t) {
-    const float dt = static_cast<float>(1.0 / 80.0);
+    const float dt = kParameterStep;
     const float step = dt * static_cast<float>(lanes);
     for (int lane = 0; lane < lanes; ++lane) {
         float value = dt * static_cast<float>(lane + 1);
-        for (int s = lane; s < 80; s += lanes) {
+        for (int s = lane; s < kStepsPerSegment; s += lanes) {
             t[s] = value;
             value = value + step;
         }
@@ -38,7 +43,7 @@ inline void ReferenceParameters(int lanes, float* t) {
 }
 
 inline ReferencePoint ReferenceEvaluate(const SegmentPoints& points, float t) {
-    const float k = FloatOf(0x3E2AAAAB);
+    const float k = kOneSixth;
     const float t2 = t * t;
     const float t3 = t * t2;
     const float a = t2 * 3.0f;

@@ -6,8 +6,7 @@
 #include <cstdio>
 
 #include "curve/segment.h"
-
-constexpr int kSkipExitCode = 77;
+#include "tests/support/vocabulary.h"
 
 int main(int argc, char** argv) {
     if (kLanes == 8 && !__builtin_cpu_supports("avx")) {

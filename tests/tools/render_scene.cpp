@@ -9,6 +9,7 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
+#include "tests/support/vocabulary.h"
 #include "tests/tools/animation_search.h"
 #include "tests/tools/rgb_frame.h"
 #include "tests/tools/tool_options.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kUsageExitCode = 2;
-constexpr int kSkipExitCode = 77;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "render-scene: %s\n", message.c_str());
@@ -40,8 +40,7 @@ void RenderPlacedScene(const ToolOptions& options) {
 
 void PrintPicks(const ToolOptions& options) {
     for (const PixelPosition& position : options.picks) {
-        const std::uint32_t packed =
-            static_cast<std::uint32_t>(position.x) | (static_cast<std::uint32_t>(position.y) << 16);
+        const std::uint32_t packed = PackPosition(position.x, position.y);
         const std::uint32_t pixel = frameBuffer.pixels[position.y * kFrameWidth + position.x];
         std::printf("%d,%d id=%u rgb=%06x\n", position.x, position.y, PickAt(packed),
                     pixel & 0xFFFFFF);

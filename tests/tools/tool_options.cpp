@@ -5,6 +5,7 @@
 
 #include "curve/curve_state.h"
 #include "raster/frame.h"
+#include "tests/support/vocabulary.h"
 
 const char kToolUsage[] =
     "usage: render-scene [--point I=X,Y]... [--animating 0|1] [--passes N]\n"
@@ -17,8 +18,6 @@ const char kToolUsage[] =
 
 namespace {
 
-bool InFrame(int x, int y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
-
 bool ParseInt(const char* text, int& value) {
     char tail = 0;
     return std::sscanf(text, "%d%c", &value, &tail) == 1;
@@ -27,7 +26,7 @@ bool ParseInt(const char* text, int& value) {
 bool ParsePosition(const char* text, PixelPosition& position) {
     char tail = 0;
     return std::sscanf(text, "%d,%d%c", &position.x, &position.y, &tail) == 2 &&
-           InFrame(position.x, position.y);
+           InsideFrame(position.x, position.y);
 }
 
 bool ParsePlacement(const char* text, PointPlacement& placement) {
@@ -35,7 +34,7 @@ bool ParsePlacement(const char* text, PointPlacement& placement) {
     return std::sscanf(text, "%d=%d,%d%c", &placement.index, &placement.x, &placement.y, &tail) ==
                3 &&
            placement.index >= 0 && placement.index < kControlPointCount &&
-           InFrame(placement.x, placement.y);
+           InsideFrame(placement.x, placement.y);
 }
 
 bool ParseFlag(const char* text, bool& flag) {

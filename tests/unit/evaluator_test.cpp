@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "curve/lane_constants.h"
 #include "curve/segment.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/reference_curve.h"
@@ -36,7 +37,9 @@ const SegmentPoints kInitialSegment0 = MakeSegment({10, 20}, {40, 700}, {500, 90
 TEST_CASE("parameter values follow repeated addition, as the lane width forms them") {
     float t[kStepsPerSegment];
     SegmentParameters(t);
-    CHECK(BitsOf(static_cast<float>(1.0 / 80.0)) == 0x3C4CCCCD);
+    // The two constants that the evaluators and the reference share.
+    CHECK(BitsOf(kParameterStep) == 0x3C4CCCCD);
+    CHECK(BitsOf(kOneSixth) == 0x3E2AAAAB);
 
     const std::uint32_t firstEight[] = {0x3C4CCCCD, 0x3CCCCCCD, 0x3D19999A, 0x3D4CCCCD,
                                         0x3D800000, 0x3D99999A, 0x3DB33333, 0x3DCCCCCD};

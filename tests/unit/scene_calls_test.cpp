@@ -14,6 +14,7 @@
 #include "tests/support/line_call_list.h"
 #include "tests/support/reference_calls.h"
 #include "tests/support/reference_curve.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ std::vector<LineCall> Slice(const std::vector<LineCall>& calls, std::size_t from
     return std::vector<LineCall>(calls.begin() + long(from), calls.begin() + long(from + count));
 }
 
-// Segment k is shaped by points k, k + 1, k + 2 and k + 3, counted round the table.
-SegmentPoints SegmentOfScene(int k) {
-    const ControlPoint* p = curve.controlPoints;
-    return MakeSegment(p[k % 9], p[(k + 1) % 9], p[(k + 2) % 9], p[(k + 3) % 9]);
-}
+SegmentPoints SegmentOfScene(int k) { return SegmentOf(curve.controlPoints, k); }
 
 }  // namespace
 
@@ -102,7 +99,7 @@ std::vector<LineCall> SegmentCalls(const std::vector<LineCall>& pass, int segmen
 
 bool ShapedBy(int segment, int point) {
     for (int entry = 0; entry < 4; ++entry)
-        if ((segment + entry) % kControlPointCount == point) return true;
+        if (SegmentPointIndex(segment, entry) == point) return true;
     return false;
 }
 

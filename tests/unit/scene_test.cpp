@@ -13,32 +13,24 @@
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/guarded_frame.h"
+#include "tests/support/vocabulary.h"
 
 namespace {
-
-int ClampInto(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
-
-// Whether the marker square of a point covers the pixel: columns cx - 5 .. cx - 1 and rows
-// cy - 2 .. cy + 2 of the point clamped into 5..1275 by 5..1019.
-bool SquareCovers(ControlPoint point, int x, int y) {
-    const int cx = ClampInto(point.x, 5, kFrameWidth - 5);
-    const int cy = ClampInto(point.y, 5, kFrameHeight - 5);
-    return x >= cx - 5 && x <= cx - 1 && y >= cy - 2 && y <= cy + 2;
-}
 
 // The index of the marker that owns the pixel, the highest of those covering it, or -1.
 int MarkerOwning(int x, int y) {
     for (int k = kControlPointCount - 1; k >= 0; --k)
-        if (SquareCovers(curve.controlPoints[k], x, y)) return k;
+        if (MarkerSquare(curve.controlPoints[k]).Covers(x, y)) return k;
     return -1;
 }
 
+// The polygon loop stated again on purpose: what the scene must show under the markers.
 FrameSnapshot PolygonAlone() {
     ClearFrame();
     raster.DrawColour = kPolygonColour;
     for (int k = 0; k < kControlPointCount; ++k) {
         const ControlPoint& from = curve.controlPoints[k];
-        const ControlPoint& to = curve.controlPoints[(k + 1) % kControlPointCount];
+        const ControlPoint& to = curve.controlPoints[SegmentPointIndex(k, 1)];
         DrawLine(from.x, from.y, to.x, to.y);
     }
     return TakeSnapshot();
