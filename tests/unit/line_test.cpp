@@ -358,10 +358,6 @@ std::int32_t HostileCoordinate(std::mt19937& random) {
     }
 }
 
-bool InsideFrame(std::int32_t x, std::int32_t y) {
-    return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight;
-}
-
 struct Call {
     bool isSpan;
     std::int32_t a, b, c, d;  // FillSpan(a, b, c) or DrawLine(a, b, c, d)
