@@ -1,5 +1,6 @@
 // The 8-lane evaluator: 256-bit AVX, ten batches per segment. This file alone is built
-// with AVX enabled.
+// with AVX enabled. The basis step returns its four vectors to the point step; the 4-lane
+// file passes them through a table instead (it says why), with the same values.
 #include <immintrin.h>
 
 #include "curve/curve_state.h"
