@@ -4,6 +4,9 @@
 // Who writes and who reads what, across files:
 // - controlPoints: written by the drag (app/input.cpp, HandleMove) and by AnimateStep
 //   (curve/bounce.cpp); read by RenderScene (curve/scene.cpp).
+// - animating: inverted by F1 (app/input.cpp); read by the frame pass (app/frame_pass.h),
+//   which steps the animation while it is nonzero, and by RenderScene, which then leaves
+//   out the polygon and the markers.
 // - segmentPoints: written by RenderScene before each DrawSegment call; read only by the
 //   evaluator (curve/segment_avx.cpp or curve/segment_sse2.cpp).
 // - polylineCursor: read and written only by DrawBatchPieces (curve/polyline.cpp), for the
