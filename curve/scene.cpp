@@ -1,11 +1,12 @@
 #include "curve/scene.h"
 
 #include "curve/curve_state.h"
-#include "curve/point_block.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
+// LoadConsecutivePoints: from curve/x86/ or curve/wasm/, as CMake chooses.
+#include "point_block.h"
 
 namespace {
 

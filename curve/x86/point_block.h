@@ -1,7 +1,12 @@
+// LoadConsecutivePoints for x86 builds, included by curve/scene.cpp alone; the
+// WebAssembly build's curve/wasm/point_block.h stands in its place. A header, so that
+// the load is compiled into the scene pass, inline, as one routine with it.
+#pragma once
 #include <emmintrin.h>
 
 #include "curve/curve_state.h"
-#include "curve/point_block.h"
+
+namespace {
 
 // Four consecutive points are eight 16-bit values: one load, one widening, one conversion.
 void LoadConsecutivePoints(int first) {
@@ -15,3 +20,5 @@ void LoadConsecutivePoints(int first) {
     _mm_store_ps(points, _mm_cvtepi32_ps(low));
     _mm_store_ps(points + 4, _mm_cvtepi32_ps(high));
 }
+
+}  // namespace

@@ -1,7 +1,11 @@
+// LoadConsecutivePoints for the WebAssembly build, included by curve/scene.cpp alone; x86
+// builds have curve/x86/point_block.h in its place.
+#pragma once
 #include <wasm_simd128.h>
 
 #include "curve/curve_state.h"
-#include "curve/point_block.h"
+
+namespace {
 
 // Four consecutive points are eight 16-bit values: one load, one widening, one conversion.
 void LoadConsecutivePoints(int first) {
@@ -10,3 +14,5 @@ void LoadConsecutivePoints(int first) {
     wasm_v128_store(points, wasm_f32x4_convert_i32x4(wasm_i32x4_extend_low_i16x8(packed)));
     wasm_v128_store(points + 4, wasm_f32x4_convert_i32x4(wasm_i32x4_extend_high_i16x8(packed)));
 }
+
+}  // namespace
