@@ -5,8 +5,15 @@
 
 #include "raster/frame.h"
 
+// Blocks of 16 pixels, 64 bytes: four vectors, one cache line.
+constexpr int kBlockPixels = 16;
+constexpr int kBlockCount = kFramePixelCount / kBlockPixels;
+
 struct CanvasPixels {
-    alignas(16) std::uint32_t rgba[kFramePixelCount];
+    alignas(64) std::uint32_t rgba[kFramePixelCount];
+    // 1 where the block holds converted background and nothing else; only
+    // ConvertFrameToCanvas writes either part. All 0 at the start: nothing known.
+    std::uint8_t blockIsBackground[kBlockCount];
 };
 
 // Zero-initialised, like the frame, so it costs nothing in the module file.

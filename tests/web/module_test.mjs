@@ -43,21 +43,40 @@ function CheckFrame(editor, scene, what) {
 }
 
 // --- the pass: the frame, and the canvas's RGBA pixels from it ---------------------------
-{
-  const editor = await LoadModule(modulePath);
-  editor.EditorRenderPass();
-  editor.EditorFinishPass();
-  editor.EditorRenderPass();
-  const rgb = RunTool(tool, ToolArguments({ passes: 2 }));
+// The conversion writes only blocks drawn in this pass or the last, so the canvas is
+// checked over passes in which drawn pixels move and vanish.
+function CheckCanvas(editor, scene, what) {
+  const rgb = RunTool(tool, ToolArguments(scene));
   const canvas = Buffer.from(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameBytes);
   let wrong = -1;
   for (let p = 0; p < kFrameWidth * kFrameHeight && wrong < 0; ++p) {
     if (canvas[p * 4] !== rgb[p * 3] || canvas[p * 4 + 1] !== rgb[p * 3 + 1] ||
         canvas[p * 4 + 2] !== rgb[p * 3 + 2] || canvas[p * 4 + 3] !== 255) wrong = p;
   }
-  Check(wrong < 0, 'the canvas pixels are the frame as RGBA, opaque' +
+  Check(wrong < 0, `${what}: the canvas pixels are the frame as RGBA, opaque` +
     (wrong < 0 ? '' : `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
+}
+{
+  const editor = await LoadModule(modulePath);
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { passes: 1 }, 'the first pass');
+  editor.EditorFinishPass();
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { passes: 2 }, 'the second pass');
   CheckFrame(editor, { passes: 2 }, 'two passes draw the initial scene with its seam closed');
+  editor.EditorPress(497, 90);
+  editor.EditorMove(1200, 1000);
+  editor.EditorRelease();
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { points: [[2, 1200, 1000]], passes: 2 }, 'after a drag');
+  editor.EditorKeyDown(0x70);
+  for (let step = 0; step < 30; ++step) {
+    editor.EditorRenderPass();
+    editor.EditorFinishPass();
+  }
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { points: [[2, 1200, 1000]], animating: true, steps: 30, passes: 1 },
+    'after 30 animation steps');
 }
 
 // --- pick and drag ------------------------------------------------------------------------
