@@ -6,6 +6,7 @@ from the native scene tool to compare it with. Waits poll what the page shows, w
 generous limit, and a failure says what differed and where the capture is kept.
 """
 
+import base64
 import functools
 import http.server
 import io
@@ -132,7 +133,6 @@ class Page:
     def canvas_rgb(self):
         """The canvas's own 1280 x 1024 pixels, whatever its size on screen."""
         url = self.driver.execute_script("return document.getElementById('frame').toDataURL()")
-        import base64
         png = base64.b64decode(url.split(",", 1)[1])
         return Image.open(io.BytesIO(png)).convert("RGB")
 

@@ -156,6 +156,18 @@ def scaled_drag(page, tools, work_dir, picture):
                         read=page.canvas_rgb)
 
 
+def small_window(page, tools, work_dir, picture):
+    """In a window smaller than the frame the canvas is scaled down to fit, and a drag
+    still lands where the pointer is."""
+    left, top, width, height = page.canvas_box()
+    ratio = page.driver.execute_script("return window.devicePixelRatio")
+    if ratio * width >= 1280 or top + height > page.driver.execute_script(
+            "return window.innerHeight") + 0.5:
+        raise Failure("the canvas is not scaled down to fit: %gx%g CSS pixels at %g"
+                      % (width, height, ratio))
+    scaled_drag(page, tools, work_dir, picture)
+
+
 def one_to_one(page, tools, work_dir, picture):
     """At a device pixel ratio of 2 the canvas is shown one pixel to one device pixel."""
     left, top, width, height = page.canvas_box()
@@ -171,8 +183,8 @@ CASES = {
     "keys": (keys, {}),
     "lane-switch": (lane_switch, {}),
     "device-pixel-ratio-2": (one_to_one, {"scale": 2}),
-    "small-window": (scaled_drag, {"window": (760, 560)}),
-    "small-window-ratio-2": (scaled_drag, {"window": (900, 700), "scale": 2}),
+    "small-window": (small_window, {"window": (760, 560)}),
+    "small-window-ratio-2": (small_window, {"window": (900, 700), "scale": 2}),
     "screenshot": (load, {"window": (1320, 1260)}),
 }
 
