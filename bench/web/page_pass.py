@@ -61,7 +61,7 @@ def Median(values):
 def main():
     site_dir, work_dir, lanes = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(work_dir, exist_ok=True)
-    site = Site(site_dir)
+    site = Site(site_dir, isolated=True)
     page = None
     try:
         page = Page(site, work_dir, query="?lanes=%d" % lanes)

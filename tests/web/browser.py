@@ -46,14 +46,22 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         self.server.requests.append(self.path)
 
+    def end_headers(self):
+        if self.server.isolated:
+            # A cross-origin isolated page gets a finer performance.now().
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
 
 class Site:
     """The built site folder on an ephemeral localhost port."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, isolated=False):
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.requests = []
+        self.server.isolated = isolated
         self.origin = "http://127.0.0.1:%d" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
