@@ -2,9 +2,18 @@
 # SSE arithmetic rather than x87 (no excess precision), and no fused multiply-add.
 set(EDITOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
-add_compile_options(-msse2 -ffp-contract=off)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  add_compile_options(-mfpmath=sse)
+add_compile_options(-ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+  # 128-bit SIMD; nothing from a C library, whose headers the modules do not have either
+  # (wasm/include has the one the core needs).
+  add_compile_options(-msimd128 -ffreestanding -fno-exceptions -fno-rtti)
+  include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/wasm/include)
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+else()
+  add_compile_options(-msse2)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_compile_options(-mfpmath=sse)
+  endif()
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")

@@ -38,6 +38,8 @@ extern FrameBuffer frameBuffer;
 // Constant-initialised (kInitialRasterState), like the curve's state.
 extern RasterState raster;
 
+// Fills the frame with kBackgroundColour. One file per instruction set defines it:
+// raster/clear_x86.cpp, raster/clear_wasm.cpp.
 void ClearFrame();
 
 // position is a mouse message's lParam: x in the low 16 bits, y in the high 16 bits.

@@ -1,10 +1,13 @@
 // The scene tool: renders a scene with the core exactly as one lane width's program
 // would show it, so that end-to-end tests can compare a window pixel for pixel.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
@@ -35,7 +38,31 @@ void RenderPlacedScene(const ToolOptions& options) {
                                                 static_cast<std::int16_t>(placement.y)};
     }
     curve.animating = options.animating ? 0xFF : 0;
+    for (int step = 0; step < options.steps; ++step) {
+        RenderScene();
+        AnimateStep();
+    }
     for (int pass = 0; pass < options.passes; ++pass) RenderScene();
+}
+
+// The whole frame buffer, pick ids included, in the byte order of the program's memory.
+std::vector<std::uint8_t> WholePixels() {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frameBuffer.pixels);
+    return std::vector<std::uint8_t>(bytes, bytes + sizeof frameBuffer.pixels);
+}
+
+// The fastest pass counts: the others were slowed by whatever else ran on the machine.
+void TimeScenePasses(int passes) {
+    long long fastest = -1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        RenderScene();
+        const auto stop = std::chrono::steady_clock::now();
+        const long long ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count();
+        if (fastest < 0 || ns < fastest) fastest = ns;
+    }
+    std::printf("%lld\n", fastest);
 }
 
 void PrintPicks(const ToolOptions& options) {
@@ -79,9 +106,14 @@ int main(int argc, char** argv) {
     }
     if (!options.capturePath.empty()) return FindSteps(options);
     RenderPlacedScene(options);
+    if (options.timedPasses > 0) {
+        TimeScenePasses(options.timedPasses);
+        return 0;
+    }
     if (!options.picks.empty()) {
         PrintPicks(options);
         return 0;
     }
+    if (options.wholePixels) return WriteFrame(WholePixels(), options.outPath);
     return WriteFrame(CurrentRgbFrame(), options.outPath);
 }

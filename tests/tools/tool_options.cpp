@@ -8,13 +8,17 @@
 #include "tests/support/vocabulary.h"
 
 const char kToolUsage[] =
-    "usage: render-scene [--point I=X,Y]... [--animating 0|1] [--passes N]\n"
-    "                    [--pick X,Y]... [--out FILE]\n"
+    "usage: render-scene [--point I=X,Y]... [--animating 0|1] [--steps N] [--passes N]\n"
+    "                    [--pick X,Y]... [--format rgb|frame] [--out FILE]\n"
+    "       render-scene [--point I=X,Y]... [--animating 0|1] --time-passes N\n"
     "       render-scene --find-steps CAPTURE [--animating 0|1] [--max-steps N] [--out FILE]\n"
     "Renders the scene from the start-of-run state with the given points moved, and writes\n"
     "the last pass's frame as raw RGB (1280x1024x3), or prints the pick id and colour at\n"
     "each --pick position. --find-steps prints the number of animation steps after which\n"
-    "the frame equals CAPTURE, and --out then receives the closest frame found.\n";
+    "the frame equals CAPTURE, and --out then receives the closest frame found.\n"
+    "--steps runs N passes of the frame loop first, each a scene pass and an animation step.\n"
+    "--format frame writes the frame buffer as it lies in memory, 0xIIRRGGBB little-endian.\n"
+    "--time-passes prints the fastest of N scene passes in nanoseconds.\n";
 
 namespace {
 
@@ -58,6 +62,14 @@ bool ParseOne(const std::string& name, const char* value, ToolOptions& options) 
     }
     if (name == "--animating") return ParseFlag(value, options.animating);
     if (name == "--passes") return ParseInt(value, options.passes) && options.passes >= 1;
+    if (name == "--steps") return ParseInt(value, options.steps) && options.steps >= 0;
+    if (name == "--time-passes") {
+        return ParseInt(value, options.timedPasses) && options.timedPasses >= 1;
+    }
+    if (name == "--format") {
+        options.wholePixels = std::strcmp(value, "frame") == 0;
+        return options.wholePixels || std::strcmp(value, "rgb") == 0;
+    }
     if (name == "--max-steps") return ParseInt(value, options.maxSteps) && options.maxSteps >= 0;
     if (name == "--out") {
         options.outPath = value;

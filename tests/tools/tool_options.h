@@ -18,6 +18,9 @@ struct ToolOptions {
     std::vector<PointPlacement> placements;  // --point I=X,Y, applied in order
     bool animating = false;                  // --animating 0|1
     int passes = 2;                          // --passes N: the first leaves the seam open
+    int steps = 0;                           // --steps N: frame-loop passes before those
+    bool wholePixels = false;                // --format frame: four bytes a pixel, pick id too
+    int timedPasses = 0;                     // --time-passes N: time the scene pass instead
     std::vector<PixelPosition> picks;        // --pick X,Y: print instead of writing the frame
     std::string outPath;                     // --out FILE; standard output otherwise
     std::string capturePath;                 // --find-steps CAPTURE

@@ -1,0 +1,95 @@
+"""A whole pass of the page in headless Chromium against the copy that the pass contains.
+
+On the page itself, once its own editor has ended (Escape): a second instance of the
+module runs the page's pass (render with the conversion, putImageData, the animation
+step) once per display frame with the animation on, and on alternate frames the floor,
+putImageData of the frame already converted. Reports the medians of 300 of each, their
+ratio, and the pass's share of the display frame interval; a ratio is never a failure.
+
+    page_pass.py SITE_DIR WORK_DIR LANES
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "web"))
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+from browser import Failure, Page, Site  # noqa: E402
+
+SAMPLES = 300
+RATIO_GOAL = 1.5
+SHARE_GOAL = 0.10
+
+MEASURE = """
+const [lanes, samples] = arguments;
+const done = arguments[arguments.length - 1];
+(async () => {
+const bytes = await (await fetch(`editor-${lanes}.wasm`)).arrayBuffer();
+const editor = (await WebAssembly.instantiate(bytes, {})).instance.exports;
+const context = document.getElementById('frame').getContext('2d', { alpha: false });
+const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
+    editor.EditorCanvasPixels(), 1280 * 1024 * 4), 1280, 1024);
+editor.EditorKeyDown(0x70);
+const pass = [], floor = [], frameTimes = [];
+function Tick(now) {
+  frameTimes.push(now);
+  const start = performance.now();
+  if (frameTimes.length % 2 === 0) {
+    editor.EditorRenderPass();
+    context.putImageData(pixels, 0, 0);
+    editor.EditorFinishPass();
+    pass.push(performance.now() - start);
+  } else {
+    context.putImageData(pixels, 0, 0);
+    floor.push(performance.now() - start);
+  }
+  if (pass.length < samples || floor.length < samples) requestAnimationFrame(Tick);
+  else done({ pass, floor, frameTimes });
+}
+requestAnimationFrame(Tick);
+})().catch((error) => done({ error: String(error) }));
+"""
+
+
+def Median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def main():
+    site_dir, work_dir, lanes = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    os.makedirs(work_dir, exist_ok=True)
+    site = Site(site_dir, isolated=True)
+    page = None
+    try:
+        page = Page(site, work_dir, query="?lanes=%d" % lanes)
+        page.key(Keys.ESCAPE)
+        page.wait_for("the page's own editor to end", lambda: page.state() == "ended")
+        page.driver.set_script_timeout(120)
+        result = page.driver.execute_async_script(MEASURE, lanes, SAMPLES)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        if page:
+            page.close()
+        site.close()
+    if "error" in result:
+        print("FAIL: %s" % result["error"])
+        return 1
+    frames = result["frameTimes"]
+    interval = Median([b - a for a, b in zip(frames, frames[1:])])
+    pass_ms, floor_ms = Median(result["pass"]), Median(result["floor"])
+    ratio, share = pass_ms / floor_ms, pass_ms / interval
+    print("page pass, %d lanes: pass %.3f ms, floor (putImageData alone) %.3f ms, ratio %.2f "
+          "(goal at most %.1f: %s); %.1f %% of the %.2f ms frame interval (goal under %d %%: %s)"
+          % (lanes, pass_ms, floor_ms, ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else
+             "NOT met", 100 * share, interval, 100 * SHARE_GOAL,
+             "met" if share < SHARE_GOAL else "NOT met"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

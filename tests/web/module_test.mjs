@@ -1,0 +1,125 @@
+// What a module is and what its page entry points do, against the native scene tool of
+// its lane width: size and interface, the canvas conversion, press, drag and keys.
+//   node module_test.mjs MODULE TOOL LANES
+import { readFileSync, statSync } from 'node:fs';
+import {
+  CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, LoadModule, RunTool,
+  ToolArguments, ToolFrame,
+} from './scenes.mjs';
+
+const [modulePath, tool, lanesText] = process.argv.slice(2);
+const kMaxModuleBytes = 16384;
+const kKeyF1 = 0x70;
+const kKeyEscape = 0x1b;
+const kExports = [
+  'memory', 'EditorRenderPass', 'EditorFinishPass', 'EditorPress', 'EditorMove',
+  'EditorRelease', 'EditorKeyDown', 'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes',
+  'RenderScene', 'AnimateStep', 'EditorPlacePoint', 'EditorSetAnimating',
+];
+
+let failures = 0;
+function Check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) ++failures;
+}
+function CheckFrame(editor, scene, what) {
+  const difference = CompareFrames(ToolFrame(tool, scene), FrameBytes(editor));
+  Check(difference === null, what + (difference === null ? '' : `: ${difference}`));
+}
+
+// --- the module file ------------------------------------------------------------------------
+{
+  const bytes = readFileSync(modulePath);
+  const module = new WebAssembly.Module(bytes);
+  Check(statSync(modulePath).size <= kMaxModuleBytes,
+    `the module is ${statSync(modulePath).size} bytes, at most ${kMaxModuleBytes}`);
+  Check(WebAssembly.Module.imports(module).length === 0,
+    `it imports nothing: ${JSON.stringify(WebAssembly.Module.imports(module))}`);
+  const names = WebAssembly.Module.exports(module).map((e) => e.name).sort();
+  Check(JSON.stringify(names) === JSON.stringify([...kExports].sort()),
+    `it exports exactly the page's and the tests' entry points: ${names.join(' ')}`);
+  const editor = await LoadModule(modulePath);
+  Check(editor.EditorLanes() === Number(lanesText), `it evaluates ${lanesText} lanes at a time`);
+}
+
+// --- the pass: the frame, and the canvas's RGBA pixels from it ---------------------------
+// The conversion writes only blocks drawn in this pass or the last, so the canvas is
+// checked over passes in which drawn pixels move and vanish.
+function CheckCanvas(editor, scene, what) {
+  const rgb = RunTool(tool, ToolArguments(scene));
+  const canvas = Buffer.from(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameBytes);
+  let wrong = -1;
+  for (let p = 0; p < kFrameWidth * kFrameHeight && wrong < 0; ++p) {
+    if (canvas[p * 4] !== rgb[p * 3] || canvas[p * 4 + 1] !== rgb[p * 3 + 1] ||
+        canvas[p * 4 + 2] !== rgb[p * 3 + 2] || canvas[p * 4 + 3] !== 255) wrong = p;
+  }
+  Check(wrong < 0, `${what}: the canvas pixels are the frame as RGBA, opaque` +
+    (wrong < 0 ? '' : `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
+}
+{
+  const editor = await LoadModule(modulePath);
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { passes: 1 }, 'the first pass');
+  editor.EditorFinishPass();
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { passes: 2 }, 'the second pass');
+  CheckFrame(editor, { passes: 2 }, 'two passes draw the initial scene with its seam closed');
+  editor.EditorPress(497, 90);
+  editor.EditorMove(1200, 1000);
+  editor.EditorRelease();
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { points: [[2, 1200, 1000]], passes: 2 }, 'after a drag');
+  editor.EditorKeyDown(0x70);
+  for (let step = 0; step < 30; ++step) {
+    editor.EditorRenderPass();
+    editor.EditorFinishPass();
+  }
+  editor.EditorRenderPass();
+  CheckCanvas(editor, { points: [[2, 1200, 1000]], animating: true, steps: 30, passes: 1 },
+    'after 30 animation steps');
+}
+
+// --- pick and drag ------------------------------------------------------------------------
+// Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
+const kDrags = [
+  { name: 'a drag of marker 2', press: [497, 90], moves: [[600, 300], [812, 433]], expect: [[2, 812, 433]] },
+  { name: 'a press on the curve grabs point 0', press: [115, 485], moves: [[300, 600]], expect: [[0, 300, 600]] },
+  { name: 'a press on the polygon grabs point 0', press: [25, 360], moves: [[200, 100]], expect: [[0, 200, 100]] },
+  { name: 'a press on the background grabs nothing', press: [1200, 1000], moves: [[640, 512]], expect: [] },
+  { name: 'a press outside the frame grabs nothing', press: [-3, 90], moves: [[640, 512]], expect: [] },
+  // Beyond 16 bits a position must not wrap around into the frame.
+  { name: 'a drag far beyond the frame ends on its edge', press: [497, 90], moves: [[100000, -100000]], expect: [[2, 1279, 0]] },
+  { name: 'a drag beyond the bottom left', press: [497, 90], moves: [[-70000, 70000]], expect: [[2, 0, 1023]] },
+];
+for (const drag of kDrags) {
+  const editor = await LoadModule(modulePath);
+  editor.EditorRenderPass();
+  editor.EditorRenderPass();
+  editor.EditorPress(...drag.press);
+  for (const move of drag.moves) editor.EditorMove(...move);
+  editor.EditorRelease();
+  editor.EditorMove(50, 50);  // after the release nothing follows the pointer
+  editor.EditorRenderPass();
+  CheckFrame(editor, { points: drag.expect, passes: 2 }, drag.name);
+}
+
+// --- keys ---------------------------------------------------------------------------------
+{
+  const editor = await LoadModule(modulePath);
+  Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 does not end the editor');
+  editor.EditorRenderPass();
+  editor.EditorFinishPass();
+  editor.EditorRenderPass();
+  CheckFrame(editor, { animating: true, steps: 1, passes: 1 },
+    'after F1 a pass draws the curve alone and the next one is a step further');
+  editor.EditorFinishPass();
+  Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 again does not end it either');
+  editor.EditorRenderPass();
+  editor.EditorFinishPass();
+  editor.EditorRenderPass();
+  CheckFrame(editor, { steps: 2, passes: 2 }, 'after F1 again the animation stays where it stopped');
+  Check(editor.EditorKeyDown(0x41) === 0, 'another key does nothing');
+  Check(editor.EditorKeyDown(kKeyEscape) === 1, 'Escape ends the editor');
+}
+
+process.exit(failures > 0 ? 1 : 0);

@@ -1,0 +1,79 @@
+// Scenes for comparing a module with the native scene tool: each is the tool's command
+// line and the same scene driven through the module's exports, from the start-of-run
+// state of a fresh instance.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+
+export const kFrameWidth = 1280;
+export const kFrameHeight = 1024;
+export const kFrameBytes = kFrameWidth * kFrameHeight * 4;
+export const kSkipExitCode = 77;
+
+// Segment 0 with these four points has step 40 at X = 862.50006 with 8 lanes and 862.5
+// exactly with 4, so the two widths draw that point one pixel apart.
+export const kLaneRoundingPoints = [[730, 175], [1002, 341], [728, 848], [880, 720]];
+
+// scene: { name, points: [[index, x, y]...], animating, steps, passes }
+export function ToolArguments(scene) {
+  const args = [];
+  for (const [index, x, y] of scene.points ?? []) args.push('--point', `${index}=${x},${y}`);
+  args.push('--animating', scene.animating ? '1' : '0');
+  args.push('--steps', String(scene.steps ?? 0), '--passes', String(scene.passes ?? 2));
+  return args;
+}
+
+// The frame buffer the tool renders, four bytes a pixel, pick ids included.
+export function ToolFrame(tool, scene) {
+  return RunTool(tool, [...ToolArguments(scene), '--format', 'frame']);
+}
+
+// The 8-lane tool cannot run on a processor without AVX: the test is then skipped.
+export function RunTool(tool, args) {
+  try {
+    return execFileSync(tool, args, { maxBuffer: kFrameBytes * 2 });
+  } catch (error) {
+    if (error.status === kSkipExitCode) {
+      console.log(`SKIPPED: ${tool} cannot run here: ${error.stderr}`);
+      process.exit(kSkipExitCode);
+    }
+    throw error;
+  }
+}
+
+export async function LoadModule(path) {
+  const { instance } = await WebAssembly.instantiate(readFileSync(path), {});
+  return instance.exports;
+}
+
+// The frame loop's order: a scene pass, then the step, for every step; then the passes.
+export function RenderInModule(editor, scene) {
+  for (const [index, x, y] of scene.points ?? []) editor.EditorPlacePoint(index, x, y);
+  editor.EditorSetAnimating(scene.animating ? 1 : 0);
+  for (let step = 0; step < (scene.steps ?? 0); ++step) {
+    editor.RenderScene();
+    editor.AnimateStep();
+  }
+  for (let pass = 0; pass < (scene.passes ?? 2); ++pass) editor.RenderScene();
+}
+
+export function FrameBytes(editor) {
+  return new Uint8Array(editor.memory.buffer, editor.EditorFramePixels(), kFrameBytes);
+}
+
+// null when equal; otherwise how many pixels differ and where the first one is.
+export function CompareFrames(expected, actualBytes) {
+  const actual = Buffer.from(actualBytes.buffer, actualBytes.byteOffset, actualBytes.byteLength);
+  if (expected.length === kFrameBytes && expected.equals(actual)) return null;
+  if (expected.length !== kFrameBytes) return `expected ${kFrameBytes} bytes, got ${expected.length}`;
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < kFrameBytes; i += 4) {
+    if (expected.readUInt32LE(i) === actual.readUInt32LE(i)) continue;
+    if (first < 0) first = i;
+    ++count;
+  }
+  const hex = (bytes) => '0x' + bytes.readUInt32LE(first).toString(16).padStart(8, '0');
+  const pixel = first / 4;
+  return `${count} pixels differ; the first at (${pixel % kFrameWidth}, ` +
+    `${Math.floor(pixel / kFrameWidth)}): expected ${hex(expected)}, got ${hex(actual)}`;
+}
