@@ -13,8 +13,7 @@ namespace {
 // Segment k is shaped by points k to k + 3, indices taken modulo the point count.
 // The segments up to this one find their four points consecutive in the table.
 constexpr int kLastUnwrappedSegment = kControlPointCount - 4;
-static_assert(sizeof(ControlPoint[4]) == sizeof(__m128i),
-              "four control points are one 16-byte load");
+static_assert(sizeof(ControlPoint[4]) == 16, "four control points are one 16-byte load");
 static_assert(kLastUnwrappedSegment + 4 <= kControlPointCount,
               "the block load stays inside the table");
 
