@@ -1,5 +1,6 @@
 // The entry routine: start-up, the frame loop and shutdown. There is no C runtime: the
 // process starts here, and the program calls nothing but KERNEL32, USER32 and GDI32.
+#include "app/processor_refusal.h"
 #include "app/shell.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
@@ -98,6 +99,8 @@ void RunFrameLoop() {
 
 // The process entry. The system may hand over a stack aligned to 4 bytes only.
 extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void WINAPI EditorMain() {
+    // First, before any instruction the processor might lack.
+    RefuseUnsupportedProcessor();
     if (!StartUp()) {
         MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR);
         // A failed start is not a success: unlike a quit, it does not end with code 0.
