@@ -26,14 +26,14 @@ box_opened() {
     grep -aq 'trace:msgbox:MSGBOX_OnInit' "$workDir/editor.log"
 }
 
-# Return closes the box once it has the keyboard; pressed again while the box is still
-# there, in case a press came before the box could take it.
+# Return closes the box once it has the keyboard; focused and pressed again while the box
+# is still there, in case a press came before the focus.
 close_box() {
     e2e_editor_ended && return 0
     local box
     box=$(xdotool search --onlyvisible --name "^$kBoxCaption\$" 2>/dev/null | head -n 1) || true
     if [ -n "$box" ]; then
-        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+        xdotool windowfocus "$box" key Return 2>/dev/null || true
     fi
     sleep 0.5
     e2e_editor_ended
