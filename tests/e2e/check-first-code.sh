@@ -69,7 +69,9 @@ entryRoutine=$(routine_at "$entry")
 
 # The entry routine up to and including its first call.
 read -r _ entryEnd _ <<<"$entryRoutine"
-beforeCheck=$(disassemble "$entry" "$entryEnd" | awk -F '\t' '{ print } $2 ~ /^call/ { exit }')
+# Every reader takes its whole input: one that stopped early would end the writer with
+# SIGPIPE, and pipefail would end this script without a word.
+beforeCheck=$(disassemble "$entry" "$entryEnd" | awk -F '\t' '!done { print } $2 ~ /^call/ { done = 1 }')
 firstCall=$(tail -n 1 <<<"$beforeCheck")
 [[ "$firstCall" =~ call\ +0x([0-9a-f]+)$ ]] ||
     fail "the entry routine's first call is not a direct call: $firstCall"
@@ -103,7 +105,7 @@ while [ ${#queue[@]} -gt 0 ]; do
              while read -r hex; do echo $((hex)); done)
 done
 
-found=$(vector_instructions <<<"$listing" | head -n 5)
+found=$(vector_instructions <<<"$listing" | sed -n 1,5p)
 if [ -n "$found" ]; then
     echo "FAIL: vector instructions run before or in the processor check of $program:" >&2
     echo "$found" >&2

@@ -52,9 +52,11 @@ grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt 
 grep -q '^Copyright (c) the curve editor authors'$'\r$' "$folder/LICENSE.txt" ||
     fail "LICENSE.txt lacks the copyright line"
 
-# version_string PROGRAM KEY: the value after KEY among the version resource's UTF-16 strings.
+# version_string PROGRAM KEY: the value after KEY among the version resource's UTF-16
+# strings. awk reads to the end, so that no writer ends on SIGPIPE.
 version_string() {
-    wrestool -x --raw -t 16 "$1" | strings -el | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'
+    wrestool -x --raw -t 16 "$1" | strings -el |
+        awk -v key="$2" 'found == 1 { print; found = 2 } $0 == key && !found { found = 1 }'
 }
 
 expect_string() {
