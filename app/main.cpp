@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/frame_pass.h"
+#include "app/processor_refusal.h"
 #include "app/shell.h"
 #include "raster/frame.h"
 
@@ -116,6 +117,8 @@ void RunFrameLoop() {
 
 // The process entry. The system may hand over a stack aligned to 4 bytes only.
 extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void WINAPI EditorMain() {
+    // First, before any instruction the processor might lack.
+    RefuseUnsupportedProcessor();
     if (!StartUp()) {
         MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR);
         // A failed start is not a success: unlike a quit, it does not end with code 0.

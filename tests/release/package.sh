@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The release archive, made as the README says (the package target): the files it holds,
+# the programs in it the same as the build's, its SHA256SUMS passing sha256sum -c, the two
+# texts with Windows line ends, and each program's version resource.
+# Usage: package.sh BUILD_DIR VERSION PROGRAM_DIR WORK_DIR
+set -euo pipefail
+build=$1
+version=$2
+programs=$3
+work=$4
+readonly kTop=curve-editor-$version-win32
+readonly kArchive=$build/$kTop.zip
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "the unpacked archive is kept in $work" >&2
+    exit 1
+}
+
+rm -f "$kArchive"
+cmake --build "$build" --target package >"$build/package.log" 2>&1 ||
+    fail "the package target failed; see $build/package.log"
+[ -f "$kArchive" ] || fail "the package target wrote no $kArchive"
+
+expected=$(printf '%s\n' "$kTop/LICENSE.txt" "$kTop/README.txt" "$kTop/SHA256SUMS" \
+    "$kTop/curve-editor-avx.exe" "$kTop/curve-editor-sse2.exe")
+listed=$(unzip -Z1 "$kArchive" | grep -v '/$' | sort)
+[ "$listed" = "$expected" ] || fail "the archive holds:"$'\n'"$listed"$'\n'"expected:"$'\n'"$expected"
+
+rm -rf "$work"
+mkdir -p "$work"
+unzip -q "$kArchive" -d "$work"
+folder=$work/$kTop
+
+for program in curve-editor-avx.exe curve-editor-sse2.exe; do
+    cmp -s "$folder/$program" "$programs/$program" ||
+        fail "$program in the archive differs from the build's $programs/$program"
+done
+(cd "$folder" && sha256sum -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails in the archive"
+[ "$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = \
+    "curve-editor-avx.exe curve-editor-sse2.exe " ] ||
+    fail "SHA256SUMS does not list exactly the two programs: $(cat "$folder/SHA256SUMS")"
+
+# Every line, the last included, ends with CR LF.
+for text in README.txt LICENSE.txt; do
+    lines=$(wc -l <"$folder/$text")
+    crlf=$(grep -c $'\r$' "$folder/$text" || true)
+    [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] && [ "$(tail -c 2 "$folder/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
+        fail "$text has $lines lines of which $crlf end with CR LF"
+done
+grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt does not name version $version"
+grep -q '^Copyright (c) the curve editor authors'$'\r$' "$folder/LICENSE.txt" ||
+    fail "LICENSE.txt lacks the copyright line"
+
+# version_string PROGRAM KEY: the value after KEY among the version resource's UTF-16
+# strings. awk reads to the end, so that no writer ends on SIGPIPE.
+version_string() {
+    wrestool -x --raw -t 16 "$1" | strings -el |
+        awk -v key="$2" 'found == 1 { print; found = 2 } $0 == key && !found { found = 1 }'
+}
+
+expect_string() {
+    local program=$1 key=$2 value=$3 got
+    got=$(version_string "$folder/$program" "$key")
+    [ "$got" = "$value" ] || fail "$program: $key is '$got', expected '$value'"
+}
+
+for lanes in avx sse2; do
+    program=curve-editor-$lanes.exe
+    case $lanes in
+        avx) description="Curve editor, 8-lane AVX" ;;
+        sse2) description="Curve editor, 4-lane SSE2" ;;
+    esac
+    expect_string "$program" FileDescription "$description"
+    expect_string "$program" ProductName "Curve editor"
+    expect_string "$program" OriginalFilename "$program"
+    expect_string "$program" FileVersion "$version"
+    expect_string "$program" ProductVersion "$version"
+    echo "$program: $description, version $version"
+done
+rm -rf "$work"
+echo "PASS: $kArchive holds both programs as built, their checksums, the two texts and the version resources"
