@@ -4,7 +4,6 @@
 # editor keeps running and drawing well-formed frames, keeps every control point inside
 # the frame, and still ends with exit code 0 on Escape.
 # EDITOR_STRESS_MESSAGES sets how many messages (20000 unless set).
-source "$E2E_HARNESS"
 source "$(dirname "$0")/stress.sh"
 e2e_begin "hostile-input-$E2E_LANES"
 

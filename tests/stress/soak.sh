@@ -2,7 +2,6 @@
 # The animation on, with random drags and F1 presses, for a set time: the editor stays
 # alive, its memory does not grow from the first stretch of the run to the last, and it
 # ends with exit code 0 on Escape. EDITOR_SOAK_SECONDS sets the time (60 unless set).
-source "$E2E_HARNESS"
 source "$(dirname "$0")/stress.sh"
 e2e_begin "soak-$E2E_LANES"
 

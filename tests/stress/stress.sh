@@ -1,9 +1,12 @@
-# Shared by the stress tests, which source it after the end-to-end harness: the driver
-# program that posts the editor its messages from inside the same Wine session, and the
-# checks of frames captured while it runs.
+# Shared by the stress tests, which source it: the Wine and Xvfb session of
+# tests/wine/session.sh, and on top of it the driver program that posts the editor its
+# messages from inside the same Wine session, and the checks of frames captured while it
+# runs.
 #
-# ctest sets, besides what the harness needs: E2E_HARNESS (the harness to source) and
-# STRESS_DRIVER (the driver of the program's lane width).
+# ctest sets, besides what the session needs: STRESS_DRIVER (the driver of the program's
+# lane width).
+
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/session.sh"
 
 e2e_require_env STRESS_DRIVER
 
