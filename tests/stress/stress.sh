@@ -27,6 +27,13 @@ stress_locate_record() {
     echo "curve record at $record"
 }
 
+# A line at least this often while a run goes on, which scripts/test-all shows as it comes.
+readonly kProgressEverySeconds=10
+stress_progress() { echo "progress: $*"; }
+
+# stress_last_report LOG: the driver's latest line, or that it has said nothing yet.
+stress_last_report() { tr -d '\r' <"$1" | tail -n 1 | grep . || echo "the driver has not reported yet"; }
+
 # The real pointer stays off the window, so that only posted messages reach it.
 stress_park_pointer() { xdotool mousemove --sync 1500 1150; }
 
