@@ -79,11 +79,15 @@ e2e_skip_without_avx() {
     fi
 }
 
+# -noreset: an X server resets when its last client leaves, and drops every connection
+# still being made at that moment. Without it, a window search or capture that ended
+# just as Wine's desktop process connected left that process without a display, and the
+# editor without a window: it ended at once with exit code 1.
 e2e_start_display() {
     local displayFile=$workDir/display
     # There before the server writes to it, so that the wait below can read it at once.
     : >"$displayFile"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$displayFile" \
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$displayFile" \
         2>"$workDir/xvfb.log" &
     xvfbPid=$!
     e2e_wait_for "the X server to start (log: $workDir/xvfb.log)" e2e_display_ready "$displayFile"
