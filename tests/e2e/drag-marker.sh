@@ -3,8 +3,8 @@
 # at the pointer (not at the spot within the square where the press landed), and after
 # the release the pointer no longer carries it.
 source "$(dirname "$0")/harness.sh"
-e2e_begin "drag-marker-$E2E_LANES"
 e2e_need_scene_tool
+e2e_begin "drag-marker-$E2E_LANES"
 
 # Point 3 starts at (600, 700); its square covers columns 595 to 599, rows 698 to 702.
 readonly kPressX=596 kPressY=701

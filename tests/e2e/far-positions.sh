@@ -3,8 +3,8 @@
 # press there picks nothing, a move during a drag puts the point at the nearest frame
 # pixel, and the program goes on running and drawing.
 source "$(dirname "$0")/harness.sh"
-e2e_begin "far-positions-$E2E_LANES"
 e2e_need_scene_tool
+e2e_begin "far-positions-$E2E_LANES"
 
 e2e_post() { e2e_helper post-message "$1" "$2" || e2e_fail "post-message $1 $2 failed"; }
 

@@ -6,10 +6,16 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/call-trace.sh"
 e2e_begin "frame-loop-calls-$E2E_LANES"
 
-title=$kTitlePrefix$([ "$E2E_LANES" = avx ] && echo AVX || echo sse2)
+title=$(e2e_window_title "$E2E_LANES")
 WINEDEBUG=+relay e2e_start_editor
 e2e_take_keyboard
-sleep 1
+
+# The passes checked below, counted in the trace as the program makes them.
+readonly kPassesWanted=10
+trace_passes_made() {
+    [ "$(grep -c ':Call gdi32.StretchDIBits(' "$workDir/editor.log")" -ge "$kPassesWanted" ]
+}
+e2e_wait_for "$kPassesWanted passes of the frame loop" trace_passes_made
 e2e_key Escape
 e2e_expect_exit 0
 
@@ -51,6 +57,6 @@ fi
     e2e_fail "the passes and the shutdown are out of order; see $workDir/letters"
 passes=$(tr -cd S <<<"$letters" | wc -c)
 messages=$(tr -cd D <<<"$letters" | wc -c)
-[ "$passes" -ge 10 ] && [ "$messages" -ge 2 ] ||
+[ "$passes" -ge "$kPassesWanted" ] && [ "$messages" -ge 2 ] ||
     e2e_fail "expected many passes and the click and key messages, got $passes and $messages"
 echo "PASS: start-up, $passes passes taking $messages messages one at a time, then shutdown"

@@ -2,8 +2,8 @@
 # A press on the black background starts no drag: moving with the button held and
 # releasing leave every point where it was.
 source "$(dirname "$0")/harness.sh"
-e2e_begin "press-background-$E2E_LANES"
 e2e_need_scene_tool
+e2e_begin "press-background-$E2E_LANES"
 
 readonly kPressX=1100 kPressY=900
 e2e_assert_pixel "$kPressX" "$kPressY" 255 000000

@@ -2,8 +2,8 @@
 # Curve and polygon pixels carry pick id 0: a press on either, outside every square,
 # drags point 0 to the pointer.
 source "$(dirname "$0")/harness.sh"
-e2e_begin "press-curve-$E2E_LANES"
 e2e_need_scene_tool
+e2e_begin "press-curve-$E2E_LANES"
 
 readonly kCurveX=536 kCurveY=374      # on the white curve, far from every square
 readonly kPolygonX=534 kPolygonY=300  # on the green edge from point 2 to point 3

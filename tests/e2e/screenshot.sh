@@ -5,8 +5,8 @@
 # Usage: screenshot.sh OUTPUT.png (with the environment that ctest gives the e2e tests)
 source "$(dirname "$0")/harness.sh"
 output=$(realpath -m "$1")
-e2e_begin "screenshot-$E2E_LANES"
 e2e_need_scene_tool
+e2e_begin "screenshot-$E2E_LANES"
 
 e2e_start_editor
 e2e_scene initial

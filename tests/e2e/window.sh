@@ -5,10 +5,7 @@
 source "$(dirname "$0")/harness.sh"
 e2e_begin "window-$E2E_LANES"
 
-case $E2E_LANES in
-    avx) expectedTitle="${kTitlePrefix}AVX" ;;
-    sse2) expectedTitle="${kTitlePrefix}sse2" ;;
-esac
+expectedTitle=$(e2e_window_title "$E2E_LANES")
 # The system adds these two to every visible top-level window with a caption.
 readonly kVisible=0x10000000 kClipSiblings=0x04000000
 readonly kExpectedStyle=0x00CA0000

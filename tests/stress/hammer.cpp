@@ -14,7 +14,8 @@ namespace {
 // short. After each batch the points are read back: for aimed presses, and to see a
 // point leave the frame soon after the message that put it there.
 constexpr int kBatchSize = 32;
-constexpr int kReportEvery = 5000;
+// Often enough for the test script to show progress from the last line it finds.
+constexpr DWORD kReportEveryMs = 5000;
 
 CurveState ReadAndCheck(const EditorWindow& editor, std::uintptr_t record, int posted) {
     const CurveState state = ReadCurveRecord(editor, record);
@@ -37,13 +38,15 @@ void PrintPoints(const CurveState& state) {
 void PostHostileMessages(const EditorWindow& editor, std::uintptr_t record, HostileInput& messages,
                          int messageCount) {
     const DWORD start = GetTickCount();
+    DWORD lastReport = start;
     for (int posted = 0; posted < messageCount; ++posted) {
         if (posted % kBatchSize == 0) {
             DrainEditorQueue(editor);
             messages.SetPoints(ReadAndCheck(editor, record, posted).controlPoints);
         }
-        if (posted % kReportEvery == 0 && posted > 0) {
-            std::printf("%d messages in %lu ms\n", posted, GetTickCount() - start);
+        if (GetTickCount() - lastReport >= kReportEveryMs) {
+            lastReport = GetTickCount();
+            std::printf("%d of %d messages in %lu ms\n", posted, messageCount, lastReport - start);
             std::fflush(stdout);
         }
         PostToEditor(editor, messages.Next());

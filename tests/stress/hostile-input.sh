@@ -4,7 +4,6 @@
 # editor keeps running and drawing well-formed frames, keeps every control point inside
 # the frame, and still ends with exit code 0 on Escape.
 # EDITOR_STRESS_MESSAGES sets how many messages (20000 unless set).
-source "$E2E_HARNESS"
 source "$(dirname "$0")/stress.sh"
 e2e_begin "hostile-input-$E2E_LANES"
 
@@ -18,14 +17,21 @@ stress_park_pointer
 stress_locate_record
 seed=$(stress_seed)
 
-echo "posting $kMessages messages"
+stress_progress "posting $kMessages messages"
 timeout "$kDriverLimitSeconds" wine "$STRESS_DRIVER" hammer "$record" "$seed" "$kMessages" \
     >"$workDir/hammer.log" 2>&1 &
 driverPid=$!
 capturesTaken=0
+start=$SECONDS
+lastProgress=$SECONDS
 while kill -0 "$driverPid" 2>/dev/null; do
     e2e_check_running
     stress_capture_during "during-$capturesTaken"
+    if [ $((SECONDS - lastProgress)) -ge "$kProgressEverySeconds" ]; then
+        lastProgress=$SECONDS
+        stress_progress "$((SECONDS - start)) s: $(stress_last_report "$workDir/hammer.log")," \
+            "$capturesTaken captures"
+    fi
     sleep "$kCaptureEverySeconds"
 done
 stress_finish_driver "$driverPid" "$workDir/hammer.log" "the hostile messages"

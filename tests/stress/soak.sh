@@ -2,7 +2,6 @@
 # The animation on, with random drags and F1 presses, for a set time: the editor stays
 # alive, its memory does not grow from the first stretch of the run to the last, and it
 # ends with exit code 0 on Escape. EDITOR_SOAK_SECONDS sets the time (60 unless set).
-source "$E2E_HARNESS"
 source "$(dirname "$0")/stress.sh"
 e2e_begin "soak-$E2E_LANES"
 
@@ -30,15 +29,21 @@ seed=$(stress_seed)
 # stress_resident_kib: the editor process's resident set, from the kernel's view of it.
 stress_resident_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$editorPid/status"; }
 
-echo "soaking for $kSoakSeconds s, comparing the first and the last $kWindowSeconds s"
+stress_progress "soaking for $kSoakSeconds s, comparing the first and the last $kWindowSeconds s"
 timeout $((kSoakSeconds + 60)) wine "$STRESS_DRIVER" soak "$record" "$seed" "$kSoakSeconds" \
     >"$workDir/soak.log" 2>&1 &
 driverPid=$!
 samples=$workDir/resident-kib
 start=$SECONDS
+lastProgress=$SECONDS
 while kill -0 "$driverPid" 2>/dev/null; do
     e2e_check_running
     echo "$((SECONDS - start)) $(stress_resident_kib)" >>"$samples"
+    if [ $((SECONDS - lastProgress)) -ge "$kProgressEverySeconds" ]; then
+        lastProgress=$SECONDS
+        stress_progress "soaked $((SECONDS - start)) of $kSoakSeconds s," \
+            "resident $(stress_resident_kib) KiB"
+    fi
     sleep "$kSampleSeconds"
 done
 stress_finish_driver "$driverPid" "$workDir/soak.log" "the soak driver"

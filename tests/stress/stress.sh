@@ -1,9 +1,12 @@
-# Shared by the stress tests, which source it after the end-to-end harness: the driver
-# program that posts the editor its messages from inside the same Wine session, and the
-# checks of frames captured while it runs.
+# Shared by the stress tests, which source it: the Wine and Xvfb session of
+# tests/wine/session.sh, and on top of it the driver program that posts the editor its
+# messages from inside the same Wine session, and the checks of frames captured while it
+# runs.
 #
-# ctest sets, besides what the harness needs: E2E_HARNESS (the harness to source) and
-# STRESS_DRIVER (the driver of the program's lane width).
+# ctest sets, besides what the session needs: STRESS_DRIVER (the driver of the program's
+# lane width).
+
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/session.sh"
 
 e2e_require_env STRESS_DRIVER
 
@@ -23,6 +26,13 @@ stress_locate_record() {
     record=$(stress_driver locate) || e2e_fail "the driver could not find the editor's curve record"
     echo "curve record at $record"
 }
+
+# A line at least this often while a run goes on, which scripts/test-all shows as it comes.
+readonly kProgressEverySeconds=10
+stress_progress() { echo "progress: $*"; }
+
+# stress_last_report LOG: the driver's latest line, or that it has said nothing yet.
+stress_last_report() { tr -d '\r' <"$1" | tail -n 1 | grep . || echo "the driver has not reported yet"; }
 
 # The real pointer stays off the window, so that only posted messages reach it.
 stress_park_pointer() { xdotool mousemove --sync 1500 1150; }
