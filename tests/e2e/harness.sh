@@ -37,8 +37,8 @@ e2e_key() { xdotool key "$1"; }
 e2e_need_scene_tool() {
     e2e_require_env E2E_SCENE_TOOL
     [ -x "$E2E_SCENE_TOOL" ] ||
-        e2e_fail "the scene tool $E2E_SCENE_TOOL is missing: build the native preset first" \
-            "(cmake --workflow --preset native), or point EDITOR_NATIVE_TOOLS_DIR at a native build"
+        e2e_fail "the scene tool $E2E_SCENE_TOOL is missing: build the windows preset" \
+            "(cmake --build --preset windows), which builds it in EDITOR_NATIVE_TOOLS_DIR"
 }
 
 # e2e_scene NAME [TOOL OPTIONS...]: the scene tool's frame, kept as NAME-expected.rgb.
