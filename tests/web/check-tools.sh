@@ -3,8 +3,8 @@
 set -euo pipefail
 for tool in "$@"; do
     if [ ! -x "$tool" ]; then
-        echo "FAIL: no scene tool at $tool: build the native preset first" \
-            "(cmake --workflow --preset native), or set EDITOR_NATIVE_TOOLS_DIR" >&2
+        echo "FAIL: no scene tool at $tool: the web build makes it (cmake --build --preset web)," \
+            "in the folder that EDITOR_NATIVE_TOOLS_DIR names" >&2
         exit 1
     fi
 done

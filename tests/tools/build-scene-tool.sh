@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the scene tool, a native program, for the cross build's end-to-end tests: in the
+# Builds the scene tool, a native program, for the cross builds' tests: in the
 # native preset's folder, configured first when it is not yet.
 # Usage: build-scene-tool.sh SOURCE_DIR NATIVE_BUILD_DIR
 set -euo pipefail
