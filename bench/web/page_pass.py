@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tests", "web"))
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from browser import Failure, Page, Site  # noqa: E402
+from browser import Failure, OpenPage  # noqa: E402
 
 SAMPLES = 300
 RATIO_GOAL = 1.5
@@ -61,21 +61,15 @@ def Median(values):
 def main():
     site_dir, work_dir, lanes = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(work_dir, exist_ok=True)
-    site = Site(site_dir, isolated=True)
-    page = None
     try:
-        page = Page(site, work_dir, query="?lanes=%d" % lanes)
-        page.key(Keys.ESCAPE)
-        page.wait_for("the page's own editor to end", lambda: page.state() == "ended")
-        page.driver.set_script_timeout(120)
-        result = page.driver.execute_async_script(MEASURE, lanes, SAMPLES)
+        with OpenPage(site_dir, work_dir, isolated=True, query="?lanes=%d" % lanes) as page:
+            page.key(Keys.ESCAPE)
+            page.wait_for("the page's own editor to end", lambda: page.state() == "ended")
+            page.driver.set_script_timeout(120)
+            result = page.driver.execute_async_script(MEASURE, lanes, SAMPLES)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
-    finally:
-        if page:
-            page.close()
-        site.close()
     if "error" in result:
         print("FAIL: %s" % result["error"])
         return 1

@@ -7,6 +7,7 @@ generous limit, and a failure says what differed and where the capture is kept.
 """
 
 import base64
+import contextlib
 import functools
 import http.server
 import io
@@ -68,6 +69,21 @@ class Site:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
+
+
+@contextlib.contextmanager
+def OpenPage(site_dir, work_dir, isolated=False, **page_options):
+    """The site served and the page open in a fresh browser, both closed however the block
+    ends."""
+    site = Site(site_dir, isolated=isolated)
+    try:
+        page = Page(site, work_dir, **page_options)
+        try:
+            yield page
+        finally:
+            page.close()
+    finally:
+        site.close()
 
 
 class Page:

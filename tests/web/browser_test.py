@@ -12,7 +12,7 @@ import time
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import Failure, Page, SceneTool, Site
+from browser import Failure, OpenPage, SceneTool
 
 # Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
 MARKER_2 = (497, 90)
@@ -196,18 +196,12 @@ def main():
     work_dir = os.path.join(work_dir, case)
     os.makedirs(work_dir, exist_ok=True)
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}
-    site = Site(site_dir)
-    page = None
     try:
-        page = Page(site, work_dir, **page_options)
-        run(page, tools, work_dir, picture)
+        with OpenPage(site_dir, work_dir, **page_options) as page:
+            run(page, tools, work_dir, picture)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
-    finally:
-        if page:
-            page.close()
-        site.close()
     print("ok %s" % case)
     return 0
 
