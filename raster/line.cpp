@@ -1,6 +1,7 @@
 // Tests of call sequences link tests/support/draw_line_recorder.cpp in place of this file.
 #include "raster/line.h"
 
+#include "frame_writes.h"
 #include "raster/frame.h"
 
 namespace {
@@ -30,6 +31,9 @@ void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t
         const std::int32_t lo = ColumnOf(kRunsRight ? acc : next);
         const std::int32_t hi = ColumnOf(kRunsRight ? next : acc);
         // Columns lo to hi - 1, and lo alone when the two meet.
+        // Up to hi itself, one column more than written where the two differ: a wider
+        // note costs nothing but a block converted to no purpose now and then.
+        NoteFrameRun(y, lo, hi);
         row[lo] = colour;
         for (std::int32_t x = lo + 1; x < hi; ++x) row[x] = colour;
         acc = next;

@@ -1,5 +1,6 @@
 #include "raster/marker.h"
 
+#include "frame_writes.h"
 #include "raster/frame.h"
 
 namespace {
@@ -27,6 +28,7 @@ void DrawMarker(std::uint32_t point, std::uint8_t index) {
     // Left of the point's column, rows centred on it: the point's own pixel stays free.
     std::uint32_t* row = frameBuffer.pixels + (cy - 2) * kFrameWidth + (cx - kMarkerSize);
     for (int r = 0; r < kMarkerSize; ++r, row += kFrameWidth) {
+        NoteFrameRun(cy - 2 + r, cx - kMarkerSize, cx - 1);
         for (int c = 0; c < kMarkerSize; ++c) row[c] = value;
     }
 }

@@ -1,5 +1,6 @@
 // FillSpan on its own, apart from DrawLine: the call-sequence tests replace DrawLine alone
 // and still link this file.
+#include "frame_writes.h"
 #include "raster/frame.h"
 #include "raster/line.h"
 
@@ -8,6 +9,7 @@ namespace {
 inline void WriteRun(std::int32_t lo, std::uint32_t count, std::int32_t y) {
     std::uint32_t* run = frameBuffer.pixels + y * kFrameWidth + lo;
     const std::uint32_t colour = raster.DrawColour;
+    NoteFrameRun(y, lo, lo + static_cast<std::int32_t>(count) - 1);
     for (std::uint32_t i = 0; i < count; ++i) run[i] = colour;
 }
 

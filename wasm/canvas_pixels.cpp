@@ -16,27 +16,45 @@ inline v128_t ToCanvas(v128_t bgri) {
     return wasm_v128_or(rgb, kOpaque);
 }
 
+// One block of the canvas from the frame, and whether it is background now.
+void ConvertBlock(int entry) {
+    const int first = FirstPixelOfBlock(entry);
+    const v128_t* from = reinterpret_cast<const v128_t*>(frameBuffer.pixels + first);
+    v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba + first);
+    const v128_t a = wasm_v128_load(from), b = wasm_v128_load(from + 1);
+    const v128_t c = wasm_v128_load(from + 2), d = wasm_v128_load(from + 3);
+    wasm_v128_store(to, ToCanvas(a));
+    wasm_v128_store(to + 1, ToCanvas(b));
+    wasm_v128_store(to + 2, ToCanvas(c));
+    wasm_v128_store(to + 3, ToCanvas(d));
+    const v128_t same =
+        wasm_v128_and(wasm_v128_and(wasm_i32x4_eq(a, kBackground), wasm_i32x4_eq(b, kBackground)),
+                      wasm_v128_and(wasm_i32x4_eq(c, kBackground), wasm_i32x4_eq(d, kBackground)));
+    canvasPixels.blockIsBackground[entry] = wasm_i32x4_all_true(same) ? 1 : 0;
+}
+
 }  // namespace
 
-// Most of a frame is background, which does not change from pass to pass, so a block
-// that was background when last converted and still is needs no writing: the frame is
-// read whole, and only the blocks drawn in this pass or the last are written. The copy
-// that follows in the page reads the canvas pixels whole either way.
+// Most of a frame is background. The drawing routines note each block they write into
+// (raster/wasm/frame_writes.h), so a block needs converting only when it was written since
+// the last conversion or when its canvas pixels are not background: a block that was
+// background when last converted and has not been written since has at most been cleared,
+// to background again. The copy that follows in the page reads the canvas pixels whole
+// either way.
 void ConvertFrameToCanvas() {
-    const v128_t* from = reinterpret_cast<const v128_t*>(frameBuffer.pixels);
-    v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba);
-    for (int block = 0; block < kBlockCount; ++block, from += 4, to += 4) {
-        const v128_t a = wasm_v128_load(from), b = wasm_v128_load(from + 1);
-        const v128_t c = wasm_v128_load(from + 2), d = wasm_v128_load(from + 3);
-        const v128_t same = wasm_v128_and(
-            wasm_v128_and(wasm_i32x4_eq(a, kBackground), wasm_i32x4_eq(b, kBackground)),
-            wasm_v128_and(wasm_i32x4_eq(c, kBackground), wasm_i32x4_eq(d, kBackground)));
-        const std::uint8_t isBackground = wasm_i32x4_all_true(same) ? 1 : 0;
-        if (isBackground && canvasPixels.blockIsBackground[block]) continue;
-        wasm_v128_store(to, ToCanvas(a));
-        wasm_v128_store(to + 1, ToCanvas(b));
-        wasm_v128_store(to + 2, ToCanvas(c));
-        wasm_v128_store(to + 3, ToCanvas(d));
-        canvasPixels.blockIsBackground[block] = isBackground;
+    // Sixteen blocks' entries at a time, sixteen rows of one column; most groups need
+    // nothing.
+    static_assert(kFrameHeight % 16 == 0, "a group lies within one column");
+    const v128_t one = wasm_i8x16_splat(1);
+    for (int group = 0; group < kFrameBlockCount; group += 16) {
+        const v128_t written = wasm_v128_load(&frameBlockWritten[group]);
+        const v128_t known = wasm_v128_load(&canvasPixels.blockIsBackground[group]);
+        if (!wasm_v128_any_true(wasm_v128_or(written, wasm_v128_xor(known, one)))) continue;
+        for (int entry = group; entry < group + 16; ++entry) {
+            if (frameBlockWritten[entry] != 0 || canvasPixels.blockIsBackground[entry] == 0) {
+                ConvertBlock(entry);
+            }
+        }
+        wasm_v128_store(&frameBlockWritten[group], wasm_i8x16_splat(0));
     }
 }

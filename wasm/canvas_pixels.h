@@ -4,16 +4,14 @@
 #include <cstdint>
 
 #include "raster/frame.h"
-
-// Blocks of 16 pixels, 64 bytes: four vectors, one cache line.
-constexpr int kBlockPixels = 16;
-constexpr int kBlockCount = kFramePixelCount / kBlockPixels;
+#include "raster/wasm/frame_writes.h"
 
 struct CanvasPixels {
     alignas(64) std::uint32_t rgba[kFramePixelCount];
-    // 1 where the block holds converted background and nothing else; only
-    // ConvertFrameToCanvas writes either part. All 0 at the start: nothing known.
-    std::uint8_t blockIsBackground[kBlockCount];
+    // 1 where the block holds converted background and nothing else, in the order of
+    // frameBlockWritten; only ConvertFrameToCanvas writes either part. All 0 at the start:
+    // nothing known.
+    std::uint8_t blockIsBackground[kFrameBlockCount];
 };
 
 // Zero-initialised, like the frame, so it costs nothing in the module file.

@@ -2,9 +2,11 @@
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
 module runs the page's pass (render with the conversion, putImageData, the animation
-step) once per display frame with the animation on, and on alternate frames the floor,
-putImageData of the frame already converted. Reports the medians of 300 of each, their
-ratio, and the pass's share of the display frame interval; a ratio is never a failure.
+step) once per display frame with the animation on, and in turn with it the floor,
+putImageData of the frame already converted, and RenderScene alone, the full clear and the
+drawing that every frame needs before any conversion or copy. Reports the medians of 300
+of each, the pass's ratio to the floor, the least ratio that RenderScene alone leaves
+possible, and the pass's share of the display frame interval; a ratio is never a failure.
 
     page_pass.py SITE_DIR WORK_DIR LANES
 """
@@ -32,21 +34,26 @@ const context = document.getElementById('frame').getContext('2d', { alpha: false
 const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
     editor.EditorCanvasPixels(), 1280 * 1024 * 4), 1280, 1024);
 editor.EditorKeyDown(0x70);
-const pass = [], floor = [], frameTimes = [];
+const pass = [], floor = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
   const start = performance.now();
-  if (frameTimes.length % 2 === 0) {
+  const kind = frameTimes.length % 3;
+  if (kind === 0) {
     editor.EditorRenderPass();
     context.putImageData(pixels, 0, 0);
     editor.EditorFinishPass();
     pass.push(performance.now() - start);
-  } else {
+  } else if (kind === 1) {
     context.putImageData(pixels, 0, 0);
     floor.push(performance.now() - start);
+  } else {
+    editor.RenderScene();
+    render.push(performance.now() - start);
+    editor.EditorFinishPass();
   }
-  if (pass.length < samples || floor.length < samples) requestAnimationFrame(Tick);
-  else done({ pass, floor, frameTimes });
+  if (Math.min(pass.length, floor.length, render.length) < samples) requestAnimationFrame(Tick);
+  else done({ pass, floor, render, frameTimes });
 }
 requestAnimationFrame(Tick);
 })().catch((error) => done({ error: String(error) }));
@@ -76,12 +83,15 @@ def main():
     frames = result["frameTimes"]
     interval = Median([b - a for a, b in zip(frames, frames[1:])])
     pass_ms, floor_ms = Median(result["pass"]), Median(result["floor"])
+    render_ms = Median(result["render"])
     ratio, share = pass_ms / floor_ms, pass_ms / interval
     print("page pass, %d lanes: pass %.3f ms, floor (putImageData alone) %.3f ms, ratio %.2f "
           "(goal at most %.1f: %s); %.1f %% of the %.2f ms frame interval (goal under %d %%: %s)"
           % (lanes, pass_ms, floor_ms, ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else
              "NOT met", 100 * share, interval, 100 * SHARE_GOAL,
              "met" if share < SHARE_GOAL else "NOT met"))
+    print("page pass, %d lanes: RenderScene alone %.3f ms, so no pass that draws the frame "
+          "can come under %.2f x the floor" % (lanes, render_ms, (floor_ms + render_ms) / floor_ms))
     return 0
 
 

@@ -79,6 +79,62 @@ function CheckCanvas(editor, scene, what) {
     'after 30 animation steps');
 }
 
+// The conversion visits only the blocks that the drawing routines noted, so a write that
+// went unnoted would leave the canvas behind the frame. Over a seeded run of passes in which
+// points jump about, hug the edges (long horizontal runs, clamped markers) and the
+// animation goes on and off, the canvas must equal the module's own frame after each pass.
+function CanvasFollowsFrame(editor) {
+  const frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(), kFrameWidth * kFrameHeight);
+  const canvas = new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
+  for (let p = 0; p < frame.length; ++p) {
+    const f = frame[p];
+    const rgba = (0xFF000000 | ((f & 0xFF) << 16) | (f & 0xFF00) | ((f >>> 16) & 0xFF)) >>> 0;
+    if (canvas[p] !== rgba) return `(${p % kFrameWidth}, ${Math.floor(p / kFrameWidth)})`;
+  }
+  return null;
+}
+{
+  const seed = Number(process.env.EDITOR_WEB_SEED ?? Date.now() % 1000000);
+  let state = (seed * 2654435761 >>> 0) || 1;
+  const next = () => {  // xorshift32
+    state ^= state << 13; state >>>= 0;
+    state ^= state >>> 17;
+    state ^= state << 5; state >>>= 0;
+    return state;
+  };
+  const kEdgeX = [0, 1, 4, 5, 1275, 1279];
+  const kEdgeY = [0, 1, 4, 5, 1018, 1023];
+  const editor = await LoadModule(modulePath);
+  let wrong = null;
+  let pass = 0;
+  for (; pass < 150 && wrong === null; ++pass) {
+    const choice = next() % 8;
+    const index = next() % 9;
+    if (choice < 3) {
+      editor.EditorPlacePoint(index, next() % kFrameWidth, next() % kFrameHeight);
+    } else if (choice === 3) {
+      editor.EditorPlacePoint(index, kEdgeX[next() % kEdgeX.length], kEdgeY[next() % kEdgeY.length]);
+    } else if (choice === 4) {
+      editor.EditorKeyDown(kKeyF1);
+    } else if (choice === 5) {
+      // A drag draws a frame per move that no conversion follows.
+      const [x, y] = [10 + next() % 1260, 10 + next() % 1004];
+      editor.EditorPlacePoint(index, x, y);
+      editor.EditorSetAnimating(0);
+      editor.EditorRenderPass();
+      editor.EditorPress(x - 3, y);  // on the point's marker
+      for (let move = 0; move < 3; ++move) editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
+      editor.EditorRelease();
+    }
+    editor.EditorRenderPass();
+    wrong = CanvasFollowsFrame(editor);
+    editor.EditorFinishPass();
+  }
+  Check(wrong === null, `over ${pass} varied passes the canvas follows the frame` +
+    (wrong === null ? '' : `; pass ${pass} first differs at ${wrong}`) + ` (seed ${seed}; ` +
+    `repeat with EDITOR_WEB_SEED=${seed})`);
+}
+
 // --- pick and drag ------------------------------------------------------------------------
 // Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
 const kDrags = [
