@@ -16,6 +16,9 @@
 //   complete from the second pass on.
 // - raster.DrawColour (raster/frame.h): written by RenderScene before the curve and
 //   before the polygon; read by FillSpan and DrawLine.
+// - frameBlockWritten (raster/wasm/frame_writes.h, the WebAssembly build alone): set by
+//   every drawing routine for the blocks it writes; read and set back to 0 by the page's
+//   conversion of the frame (wasm/canvas_pixels.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>
