@@ -30,10 +30,10 @@ void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t
         const std::int32_t next = acc + step;
         const std::int32_t lo = ColumnOf(kRunsRight ? acc : next);
         const std::int32_t hi = ColumnOf(kRunsRight ? next : acc);
-        // Columns lo to hi - 1, and lo alone when the two meet.
-        // Up to hi itself, one column more than written where the two differ: a wider
-        // note costs nothing but a block converted to no purpose now and then.
+        // The note reaches column hi, one more than written where the two differ: a wider
+        // note costs nothing but, now and then, a block converted to no purpose.
         NoteFrameRun(y, lo, hi);
+        // Columns lo to hi - 1, and lo alone when the two meet.
         row[lo] = colour;
         for (std::int32_t x = lo + 1; x < hi; ++x) row[x] = colour;
         acc = next;

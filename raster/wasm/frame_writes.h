@@ -1,8 +1,9 @@
 // NoteFrameRun for the WebAssembly build; x86 builds have raster/x86/frame_writes.h in
 // its place. Every routine that draws into the frame notes each run of pixels it writes in
 // a row, so that the page's conversion (wasm/canvas_pixels.cpp) visits only the blocks
-// drawn since it last ran, not the whole frame. The clear notes nothing: what it writes
-// is background, which the conversion already knows about.
+// drawn since it last ran, not the whole frame. The clear notes nothing: the conversion
+// visits again every block whose canvas pixels are not background, which covers all that
+// a clear can change.
 #pragma once
 #include <cstdint>
 
@@ -29,15 +30,15 @@ extern std::uint8_t frameBlockWritten[kFrameBlockCount];
 // Row y from column first to column last, both in the frame, first <= last; a caller may
 // name a wider run than it writes, never a narrower one.
 inline void NoteFrameRun(std::int32_t y, std::int32_t first, std::int32_t last) {
-    std::uint8_t* const row = frameBlockWritten + y;
+    std::uint8_t* const rowEntries = frameBlockWritten + y;  // column 0's, then a column apart
     const std::uint32_t firstColumn = static_cast<std::uint32_t>(first) / kFrameBlockPixels;
     const std::uint32_t lastColumn = static_cast<std::uint32_t>(last) / kFrameBlockPixels;
     // Nearly every run lies in one or two blocks, so those two are marked straight away
     // and only a long run takes the loop; a vectorised loop would cost more than it saves.
-    row[firstColumn * kFrameHeight] = 1;
-    row[lastColumn * kFrameHeight] = 1;
+    rowEntries[firstColumn * kFrameHeight] = 1;
+    rowEntries[lastColumn * kFrameHeight] = 1;
 #pragma clang loop vectorize(disable) unroll(disable)
     for (std::uint32_t column = firstColumn + 1; column < lastColumn; ++column) {
-        row[column * kFrameHeight] = 1;
+        rowEntries[column * kFrameHeight] = 1;
     }
 }
