@@ -2,11 +2,12 @@
 // buffer, pick ids included, over a table of scenes, seeded random scenes among them.
 //   node exactness.mjs MODULE SAME_WIDTH_TOOL OTHER_WIDTH_TOOL [SEED]
 import {
-  CompareFrames, FrameBytes, kLaneRoundingPoints, LoadModule, RenderInModule, ToolFrame,
+  ChooseSeed, CompareFrames, FrameBytes, kLaneRoundingPoints, LoadModule, Random, RenderInModule,
+  ToolFrame,
 } from './scenes.mjs';
 
 const [modulePath, tool, otherTool, seedText] = process.argv.slice(2);
-const seed = Number(seedText ?? process.env.EDITOR_WEB_SEED ?? Date.now() % 1000000);
+const seed = ChooseSeed(seedText);
 
 const kFixedScenes = [
   { name: 'the initial scene, seam closed', passes: 2 },
@@ -30,18 +31,8 @@ const kFixedScenes = [
   { name: 'stopped after 500 steps of animation', animating: false, steps: 500, passes: 1 },
 ];
 
-// xorshift32: the same seed gives the same scenes on any machine.
-function Random(state) {
-  return () => {
-    state ^= state << 13; state >>>= 0;
-    state ^= state >>> 17;
-    state ^= state << 5; state >>>= 0;
-    return state;
-  };
-}
-
 function RandomScenes(count) {
-  const next = Random(seed * 2654435761 >>> 0 || 1);
+  const next = Random(seed);
   const scenes = [];
   for (let n = 0; n < count; ++n) {
     const points = [];

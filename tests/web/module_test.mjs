@@ -3,8 +3,8 @@
 //   node module_test.mjs MODULE TOOL LANES
 import { readFileSync, statSync } from 'node:fs';
 import {
-  CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, LoadModule, RunTool,
-  ToolArguments, ToolFrame,
+  ChooseSeed, CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, LoadModule,
+  Random, RunTool, ToolArguments, ToolFrame,
 } from './scenes.mjs';
 
 const [modulePath, tool, lanesText] = process.argv.slice(2);
@@ -94,14 +94,8 @@ function CanvasFollowsFrame(editor) {
   return null;
 }
 {
-  const seed = Number(process.env.EDITOR_WEB_SEED ?? Date.now() % 1000000);
-  let state = (seed * 2654435761 >>> 0) || 1;
-  const next = () => {  // xorshift32
-    state ^= state << 13; state >>>= 0;
-    state ^= state >>> 17;
-    state ^= state << 5; state >>>= 0;
-    return state;
-  };
+  const seed = ChooseSeed();
+  const next = Random(seed);
   const kEdgeX = [0, 1, 4, 5, 1275, 1279];
   const kEdgeY = [0, 1, 4, 5, 1018, 1023];
   const editor = await LoadModule(modulePath);

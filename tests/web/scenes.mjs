@@ -40,6 +40,23 @@ export function RunTool(tool, args) {
   }
 }
 
+// The seed of a test's random cases: the one given, else EDITOR_WEB_SEED, else a new one,
+// which the test prints so that a failing run can be repeated.
+export function ChooseSeed(given) {
+  return Number(given ?? process.env.EDITOR_WEB_SEED ?? Date.now() % 1000000);
+}
+
+// xorshift32: the same seed gives the same numbers on any machine.
+export function Random(seed) {
+  let state = (seed * 2654435761 >>> 0) || 1;
+  return () => {
+    state ^= state << 13; state >>>= 0;
+    state ^= state >>> 17;
+    state ^= state << 5; state >>>= 0;
+    return state;
+  };
+}
+
 export async function LoadModule(path) {
   const { instance } = await WebAssembly.instantiate(readFileSync(path), {});
   return instance.exports;
