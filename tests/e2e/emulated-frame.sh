@@ -7,8 +7,9 @@ source "$(dirname "$0")/emulation.sh"
 e2e_begin "emulated-frame-$E2E_LANES-${E2E_CPU_MODEL//[^A-Za-z0-9]/_}"
 e2e_need_scene_tool
 
-emulation_start_editor -all
+emulation_start_editor fixme-all
 e2e_wait_for "the editor's window on $E2E_CPU_MODEL" e2e_find_window
+awaitedShown=1
 echo "the window showed after $(emulation_elapsed) on $E2E_CPU_MODEL"
 e2e_read_client_place
 e2e_scene initial

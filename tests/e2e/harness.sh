@@ -64,16 +64,18 @@ e2e_assert_pixel() {
 # e2e_expect_frame LABEL EXPECTED: the window comes to show exactly the expected frame.
 e2e_expect_frame() {
     local label=$1 expected=$2 actual=$workDir/$1-actual.rgb
-    local deadline=$((SECONDS + kWaitSeconds))
-    until e2e_capture "$actual" && cmp -s "$actual" "$expected"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            e2e_report_difference "$label" "$expected" "$actual"
-        fi
-        e2e_check_running
-        sleep 0.1
-    done
+    timeoutReport=e2e_report_shown_frame \
+        e2e_wait_for "the window to show the $label frame" e2e_shows_frame
     rm -f "$actual"
 }
+
+# Read by the two below from e2e_expect_frame's locals.
+e2e_shows_frame() {
+    e2e_capture "$actual" && cmp -s "$actual" "$expected" && return 0
+    e2e_check_running
+    return 1
+}
+e2e_report_shown_frame() { e2e_report_difference "$label" "$expected" "$actual"; }
 
 e2e_report_difference() {
     local label=$1 expected=$2 actual=$3

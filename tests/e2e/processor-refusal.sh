@@ -40,8 +40,10 @@ close_box() {
 }
 
 emulation_trace_imports
+awaited="its error box"
 emulation_start_editor +msgbox,+relay
 e2e_wait_for "the error box on $E2E_CPU_MODEL" box_opened
+awaitedShown=1
 echo "the box opened after $(emulation_elapsed) on $E2E_CPU_MODEL"
 boxLine=$(grep -a -m 1 'trace:msgbox:MSGBOX_OnInit' "$workDir/editor.log")
 [[ "$boxLine" == *"L\"$text\""* ]] || e2e_fail "the box says: $boxLine, expected \"$text\""

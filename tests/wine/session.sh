@@ -20,6 +20,8 @@ readonly kSkipExitCode=77
 readonly kWaitSeconds=${E2E_WAIT_SECONDS:-60}
 readonly kStartSeconds=${E2E_START_SECONDS:-120}
 readonly kTitlePrefix="Bspline curves editor, F1 - switching on/off animation"
+# A wait longer than this says what it waits for, so that a slow run is never silent.
+readonly kProgressSeconds=10
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -44,15 +46,23 @@ e2e_window_title() {
 }
 
 # e2e_wait_for DESCRIPTION COMMAND...: runs COMMAND in this shell until it succeeds, for at
-# most kWaitSeconds (or waitLimit seconds, where the caller sets it).
+# most kWaitSeconds (or waitLimit seconds, where the caller sets it), and says every
+# kProgressSeconds what it is waiting for. At the limit it fails; where the caller sets
+# timeoutReport, that command says why first.
 e2e_wait_for() {
     local description=$1
     shift
-    local limit=${waitLimit:-$kWaitSeconds}
-    local deadline=$((SECONDS + limit))
+    local limit=${waitLimit:-$kWaitSeconds} started=$SECONDS noted=0 waited
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] ||
+        waited=$((SECONDS - started))
+        if [ "$waited" -ge "$limit" ]; then
+            [ -z "${timeoutReport:-}" ] || "$timeoutReport"
             e2e_fail "timed out after ${limit}s waiting for $description"
+        fi
+        if [ "$waited" -ge $((noted + kProgressSeconds)) ]; then
+            echo "progress: waiting for $description, ${waited}s so far of at most ${limit}s"
+            noted=$waited
+        fi
         sleep 0.1
     done
 }
@@ -135,11 +145,10 @@ e2e_end() {
 
 # Starts the editor and waits for its window; sets windowId and the client area's place.
 e2e_start_editor() {
-    windowShown=0
     wine "$E2E_PROGRAM" >"$workDir/editor.log" 2>&1 &
     editorPid=$!
     waitLimit=$kStartSeconds e2e_wait_for "the editor's window to show" e2e_find_window
-    windowShown=1
+    awaitedShown=1
     e2e_read_client_place
 }
 
@@ -149,29 +158,41 @@ e2e_find_window() {
     [ -n "$windowId" ]
 }
 
+# What the test waits to see of the editor first, and whether it showed; a test that
+# expects something else than the window sets awaited, and awaitedShown once it is there.
+awaited="its window"
+awaitedShown=0
+
 # Fails when the editor is no longer running, with what Wine and the X server said. The
 # exit code alone cannot tell a failed start from a crash: both may give 1.
 e2e_check_running() {
     kill -0 "$editorPid" 2>/dev/null && return 0
     local code=0
     wait "$editorPid" || code=$?
-    local when="before its window showed"
-    [ "${windowShown:-0}" -eq 1 ] && when="after its window showed"
+    local when="before $awaited showed"
+    [ "$awaitedShown" -eq 1 ] && when="after $awaited showed"
     {
         echo "FAIL: the editor ended unexpectedly with exit code $code, $when"
         e2e_print_log "what Wine said" "$workDir/editor.log"
-        e2e_print_log "what the X server said" "$workDir/xvfb.log"
+        e2e_print_log "what the X server said" "$workDir/xvfb.log" "$kXvfbProbeLines"
     } >&2
     exit 1
 }
 
-# e2e_print_log WHAT FILE: the last lines of a log, or that it is empty.
+# What Xvfb -displayfd writes for each display it finds in use and skips while it looks
+# for a free one: not errors.
+readonly kXvfbProbeLines='^_XSERVTrans'
+
+# e2e_print_log WHAT FILE [IGNORED]: the last lines of a log, leaving out those that match
+# the pattern IGNORED (blank lines where none is given), or that it holds nothing else.
 e2e_print_log() {
-    if [ -s "$2" ]; then
-        echo "--- $1 (the last 20 lines of $2):"
-        tail -n 20 "$2"
+    local lines
+    lines=$(grep -avE "${3:-^$}" "$2" 2>/dev/null | tail -n 20) || true
+    if [ -n "$lines" ]; then
+        echo "--- $1 (the last lines of $2):"
+        echo "$lines"
     else
-        echo "--- $1: nothing ($2 is empty)"
+        echo "--- $1: nothing ($2)"
     fi
 }
 
