@@ -209,6 +209,8 @@ e2e_read_client_place() {
 }
 
 # e2e_expect_exit CODE: the editor ends by itself, with that exit code.
+# Without a window manager Wine holds the window's destruction for 2 s, waiting for one
+# (README, "Quitting without a window manager"): the limit allows for it.
 e2e_expect_exit() {
     e2e_wait_for "the editor to end" e2e_editor_ended
     local code=0
