@@ -5,6 +5,12 @@
 # takes a minute or more to show anything, so E2E_WAIT_SECONDS is set generously.
 
 readonly kWineLoader=/usr/lib/wine/wine
+# The guest's address space, reserved whole before the program starts (qemu's -R): the
+# 3.86 GiB that qemu-user itself long reserved for 32-bit guests. Wine, started without
+# its preloader, claims its fixed addresses only once it runs, the shared user data at
+# 0x7ffe0000 first; on loaded hosts that address was sometimes taken by then, and Wine
+# ended at once with "failed to map the shared user data: c0000018", exit code 1.
+readonly kGuestAddressSpace=0xf7000000
 
 # Makes the relay trace show every call the program makes to the system, and only those
 # functions, which keeps the emulated run from slowing further.
@@ -26,8 +32,8 @@ emulation_start_editor() {
     command -v qemu-i386 >/dev/null || e2e_fail "qemu-i386 is missing (Debian package qemu-user)"
     [ -x "$kWineLoader" ] || e2e_fail "Wine's 32-bit loader $kWineLoader is missing (wine32)"
     # Without WINELOADERNOEXEC the loader would start itself again, natively.
-    WINELOADERNOEXEC=1 WINEDEBUG=$1 qemu-i386 -cpu "$E2E_CPU_MODEL" "$kWineLoader" \
-        "$E2E_PROGRAM" >"$workDir/editor.log" 2>&1 &
+    WINELOADERNOEXEC=1 WINEDEBUG=$1 qemu-i386 -R "$kGuestAddressSpace" -cpu "$E2E_CPU_MODEL" \
+        "$kWineLoader" "$E2E_PROGRAM" >"$workDir/editor.log" 2>&1 &
     editorPid=$!
     emulationStart=$SECONDS
 }
