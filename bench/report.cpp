@@ -147,8 +147,7 @@ std::optional<double> OwnGoal(const ProcessorGoals* goals, double ProcessorGoals
     return goals->*which;
 }
 
-void AddClearRatios(const FigureSet& set, const ProcessorGoals* goals,
-                    std::vector<Ratio>& ratios) {
+void AddClearRatios(const FigureSet& set, const ProcessorGoals* goals, std::vector<Ratio>& ratios) {
     const std::string program = ", " + LaneName(set) + " program";
     const double clear = Seconds(set, "clear_frame");
     const Figure* floor = FastestFloor(set);
