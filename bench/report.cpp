@@ -1,12 +1,15 @@
 // Reads the figures of the 4-lane and the 8-lane measuring programs and prints the
 // processor, the times and the ratios, each against its goal. A missed goal is reported,
 // not failed: timing on a shared machine is too noisy to gate on. Different bits fail the
-// run. A ratio that no real run can give is shown as noise, and the goals that hold only
-// on some processors are marked, so that a reader can tell the machine from a regression.
+// run. A ratio that no real run can give is shown as noise, and the goals that depend on
+// the processor are those of the processor that ran, so that a reader can tell the
+// machine from a regression.
 #include <cpuid.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,25 @@
 
 namespace {
 
-constexpr double kClearOverFloorGoal = 1.05;
 constexpr double kRenderExtraGoal = 0.25;
-constexpr double kEightLaneOverScalarGoal = 5.0;
-constexpr double kEightLaneOverFourLaneGoal = 1.6;
+
+// How fast a 5 MiB fill runs in each way, and whether a 256-bit operation runs at full
+// width, differ from one processor to the next, so these goals are each processor's own,
+// set from the figures measured on it (bench/README.md). Elsewhere there is no goal.
+struct ProcessorGoals {
+    const char* name;
+    unsigned family;
+    std::vector<unsigned> models;
+    double clearOverFloor;         // at most
+    double eightLaneOverScalar;    // at least
+    double eightLaneOverFourLane;  // at least
+};
+
+const ProcessorGoals kProcessorGoals[] = {
+    {"Zen 1", 0x17, {0x01, 0x08, 0x11, 0x18}, 1.25, 2.6, 1.0},
+    {"Zen 2", 0x17, {0x31, 0x60, 0x68, 0x71, 0x90, 0xA0}, 1.50, 4.5, 1.6},
+    {"Zen 3", 0x19, {0x01, 0x08, 0x21, 0x44, 0x50}, 1.05, 5.0, 1.6},
+};
 
 enum class Goal { kNone, kAtMost, kAtLeast };
 
@@ -25,12 +43,12 @@ struct Ratio {
     std::string name;
     double value;
     Goal goal;
-    double bound;
+    // Absent where the goal is a processor's own and this processor has none.
+    std::optional<double> bound;
     // Below it the ratio cannot be: a repetition timed in a quiet spell against others
     // in a busy one.
     double possibleFrom;
-    // Whether the goal holds only where 256-bit operations run at full width.
-    bool dependsOnProcessor;
+    bool processorsOwnGoal;
 };
 
 constexpr double kAnyValue = -1e300;
@@ -41,19 +59,11 @@ struct Processor {
     std::string name;
     unsigned family = 0;
     unsigned model = 0;
-    bool amd = false;
 };
 
 Processor ReadProcessor() {
     Processor processor;
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(0, &eax, &ebx, &ecx, &edx)) {
-        char vendor[13] = {};
-        std::memcpy(vendor, &ebx, 4);
-        std::memcpy(vendor + 4, &edx, 4);
-        std::memcpy(vendor + 8, &ecx, 4);
-        processor.amd = std::strcmp(vendor, "AuthenticAMD") == 0;
-    }
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
         const unsigned baseFamily = (eax >> 8) & 0xF;
         processor.family = baseFamily + (baseFamily == 0xF ? (eax >> 20) & 0xFF : 0);
@@ -71,18 +81,43 @@ Processor ReadProcessor() {
     return processor;
 }
 
+// "--as-processor=FAMILY:MODEL", for figures measured on another machine: the goals of
+// that processor instead of this one's. False when the text is not two numbers.
+bool ParseProcessor(const char* text, Processor& processor) {
+    char* end = nullptr;
+    const unsigned long family = std::strtoul(text, &end, 0);
+    if (end == text || *end != ':') return false;
+    const char* modelText = end + 1;
+    const unsigned long model = std::strtoul(modelText, &end, 0);
+    if (end == modelText || *end != '\0' || family > 0x1FF || model > 0xFF) return false;
+    processor = Processor{"given as an option", static_cast<unsigned>(family),
+                          static_cast<unsigned>(model)};
+    return true;
+}
+
+// Families 0x15 to 0x19 are AMD's alone.
+const ProcessorGoals* GoalsOf(const Processor& processor) {
+    for (const ProcessorGoals& goals : kProcessorGoals) {
+        if (goals.family != processor.family) continue;
+        for (unsigned model : goals.models) {
+            if (model == processor.model) return &goals;
+        }
+    }
+    return nullptr;
+}
+
 // AMD's processors before Zen 2 (families 0x15 and 0x16, and Zen 1 and Zen+, family 0x17
 // below model 0x30) run a 256-bit operation as two 128-bit halves.
 bool SplitsWideOperations(const Processor& processor) {
-    if (!processor.amd) return false;
     return processor.family == 0x15 || processor.family == 0x16 ||
            (processor.family == 0x17 && processor.model < 0x30);
 }
 
 void PrintProcessor(const Processor& processor) {
-    std::printf("Processor: %s (family 0x%X, model 0x%02X)%s\n\n",
+    const ProcessorGoals* goals = GoalsOf(processor);
+    std::printf("Processor: %s (family 0x%X, model 0x%02X%s%s)%s\n\n",
                 processor.name.empty() ? "unnamed" : processor.name.c_str(), processor.family,
-                processor.model,
+                processor.model, goals != nullptr ? ": " : "", goals != nullptr ? goals->name : "",
                 SplitsWideOperations(processor) ? ", which splits 256-bit operations in two" : "");
 }
 
@@ -106,7 +141,13 @@ const Figure* FastestFloor(const FigureSet& set) {
     return fastest;
 }
 
-void AddClearRatios(const FigureSet& set, std::vector<Ratio>& ratios) {
+// The goal of this processor, or none where the processor has no goals of its own.
+std::optional<double> OwnGoal(const ProcessorGoals* goals, double ProcessorGoals::*which) {
+    if (goals == nullptr) return std::nullopt;
+    return goals->*which;
+}
+
+void AddClearRatios(const FigureSet& set, const ProcessorGoals* goals, std::vector<Ratio>& ratios) {
     const std::string program = ", " + LaneName(set) + " program";
     const double clear = Seconds(set, "clear_frame");
     const Figure* floor = FastestFloor(set);
@@ -114,7 +155,8 @@ void AddClearRatios(const FigureSet& set, std::vector<Ratio>& ratios) {
     if (floor != nullptr) {
         // The clear is one of the floor's candidates, so it cannot beat the fastest.
         ratios.push_back({"ClearFrame / floor (" + floor->label + ")" + program,
-                          clear / floor->seconds, Goal::kAtMost, kClearOverFloorGoal, 1.0, true});
+                          clear / floor->seconds, Goal::kAtMost,
+                          OwnGoal(goals, &ProcessorGoals::clearOverFloor), 1.0, true});
     }
     const double overlay = Seconds(set, "render_overlay");
     if (overlay > 0) {
@@ -125,24 +167,29 @@ void AddClearRatios(const FigureSet& set, std::vector<Ratio>& ratios) {
     const double animating = Seconds(set, "render_animating");
     if (animating > 0) {
         ratios.push_back({"(RenderScene - clear) / clear, animating" + program,
-                          (animating - clear) / clear, Goal::kNone, 0, 0.0, false});
+                          (animating - clear) / clear, Goal::kNone, std::nullopt, 0.0, false});
     }
 }
 
-void AddEvaluationRatio(const FigureSet& set, std::vector<Ratio>& ratios) {
+void AddEvaluationRatio(const FigureSet& set, const ProcessorGoals* goals,
+                        std::vector<Ratio>& ratios) {
     const double lanes = Seconds(set, "evaluate_lanes");
     const double scalar = Seconds(set, "evaluate_scalar");
     if (lanes <= 0 || scalar <= 0) return;
-    const bool eight = set.lanes == 8;
-    ratios.push_back({LaneName(set) + " evaluation speed / scalar loop", scalar / lanes,
-                      eight ? Goal::kAtLeast : Goal::kNone, eight ? kEightLaneOverScalarGoal : 0,
-                      kAnyValue, eight});
+    const std::string name = LaneName(set) + " evaluation speed / scalar loop";
+    if (set.lanes == 8) {
+        ratios.push_back({name, scalar / lanes, Goal::kAtLeast,
+                          OwnGoal(goals, &ProcessorGoals::eightLaneOverScalar), kAnyValue, true});
+    } else {
+        ratios.push_back({name, scalar / lanes, Goal::kNone, std::nullopt, kAnyValue, false});
+    }
 }
 
 // Each width's speed over the scalar loop timed in the same process, so that a process
 // that ran at another clock or with its frame elsewhere in the caches does not tilt the
 // comparison of the two programs.
-void AddLaneWidthRatio(const std::vector<FigureSet>& sets, std::vector<Ratio>& ratios) {
+void AddLaneWidthRatio(const std::vector<FigureSet>& sets, const ProcessorGoals* goals,
+                       std::vector<Ratio>& ratios) {
     double four = 0, eight = 0;
     for (const FigureSet& set : sets) {
         const double lanes = Seconds(set, "evaluate_lanes");
@@ -152,7 +199,8 @@ void AddLaneWidthRatio(const std::vector<FigureSet>& sets, std::vector<Ratio>& r
     }
     if (four <= 0 || eight <= 0) return;
     ratios.push_back({"8-lane / 4-lane evaluation speed, each over its scalar loop", eight / four,
-                      Goal::kAtLeast, kEightLaneOverFourLaneGoal, kAnyValue, true});
+                      Goal::kAtLeast, OwnGoal(goals, &ProcessorGoals::eightLaneOverFourLane),
+                      kAnyValue, true});
 }
 
 bool Contains(const std::vector<std::string>& keys, const std::string& key) {
@@ -186,26 +234,26 @@ void PrintTimes(const std::vector<FigureSet>& sets) {
     }
 }
 
-std::string GoalText(const Ratio& ratio) {
-    if (ratio.goal == Goal::kNone) return "-";
+std::string GoalText(Goal goal, double bound) {
     char text[32];
-    std::snprintf(text, sizeof text, "%s %.2f%s",
-                  ratio.goal == Goal::kAtMost ? "<=" : ">=", ratio.bound,
-                  ratio.dependsOnProcessor ? "*" : "");
+    std::snprintf(text, sizeof text, "%s %.2f", goal == Goal::kAtMost ? "<=" : ">=", bound);
     return text;
 }
 
+std::string GoalText(const Ratio& ratio) {
+    if (ratio.goal == Goal::kNone || !ratio.bound) return "-";
+    return GoalText(ratio.goal, *ratio.bound) + (ratio.processorsOwnGoal ? "*" : "");
+}
+
+bool IsNoise(const Ratio& ratio) { return ratio.value < ratio.possibleFrom; }
+
 const char* MetText(const Ratio& ratio) {
-    if (ratio.value < ratio.possibleFrom) return "noise";
-    switch (ratio.goal) {
-        case Goal::kAtMost:
-            return ratio.value <= ratio.bound ? "yes" : "NO";
-        case Goal::kAtLeast:
-            return ratio.value >= ratio.bound ? "yes" : "NO";
-        case Goal::kNone:
-            break;
-    }
-    return "-";
+    if (IsNoise(ratio)) return "noise";
+    if (ratio.goal == Goal::kNone) return "-";
+    if (!ratio.bound) return "no goal for this processor";
+    const bool met =
+        ratio.goal == Goal::kAtMost ? ratio.value <= *ratio.bound : ratio.value >= *ratio.bound;
+    return met ? "yes" : "NO";
 }
 
 void PrintRow(const std::string& name, const std::string& value, const std::string& goal,
@@ -236,18 +284,43 @@ bool PrintBitCheck(const std::vector<FigureSet>& sets) {
     return identical;
 }
 
-void PrintNotes(const Processor& processor) {
+bool AnyNoise(const std::vector<Ratio>& ratios) {
+    for (const Ratio& ratio : ratios) {
+        if (IsNoise(ratio)) return true;
+    }
+    return false;
+}
+
+void PrintProcessorGoals(const ProcessorGoals* goals) {
     std::printf(
-        "\nnoise: a ratio that cannot be (the clear faster than the fastest fill, a scene pass\n"
-        "  faster than the clear it contains): one repetition hit a quiet spell; run it again.\n"
-        "* The goal holds where 256-bit operations run at full width. On Zen 3 the 8-lane\n"
-        "  evaluator is 2.2 x the 4-lane one and 5.8 x the scalar loop, and rep stosd is the\n"
-        "  fastest fill the programs may use; on Zen 1, which runs a 256-bit operation as two\n"
-        "  128-bit halves, they are 1.1 x and 2.9 x, and rep stosd is 15-20 %% slower than a\n"
-        "  128-bit store loop.%s\n",
-        SplitsWideOperations(processor) ? " This processor is of that kind: misses here say\n"
-                                          "  nothing about the code."
-                                        : "");
+        "\n* A goal of the processor's own, set from the figures measured on it:\n"
+        "  %-18s %18s %20s %15s\n",
+        "", "ClearFrame / floor", "8-lane / scalar loop", "8-lane / 4-lane");
+    for (const ProcessorGoals& known : kProcessorGoals) {
+        std::printf("  %-18s %18s %20s %15s\n",
+                    (std::string(known.name) + (&known == goals ? ", this one" : "")).c_str(),
+                    GoalText(Goal::kAtMost, known.clearOverFloor).c_str(),
+                    GoalText(Goal::kAtLeast, known.eightLaneOverScalar).c_str(),
+                    GoalText(Goal::kAtLeast, known.eightLaneOverFourLane).c_str());
+    }
+    if (goals == nullptr) {
+        std::printf(
+            "  This processor is none of them: its figures are shown, with no goal to hold\n"
+            "  them against.\n");
+    }
+    std::printf(
+        "  Zen 1 runs a 256-bit operation as two 128-bit halves, and on Zen 1 and Zen 2\n"
+        "  rep stosd, the clear, is slower than the fastest fill.\n");
+}
+
+void PrintNotes(const std::vector<Ratio>& ratios, const ProcessorGoals* goals) {
+    if (AnyNoise(ratios)) {
+        std::printf(
+            "\nnoise: a ratio that cannot be (the clear faster than the fastest fill, a scene\n"
+            "  pass faster than the clear it contains): one repetition hit a quiet spell; run\n"
+            "  it again.\n");
+    }
+    PrintProcessorGoals(goals);
 }
 
 // Each measuring program's output goes to the .log file named as its figures file.
@@ -283,26 +356,39 @@ bool ReadAll(int count, char** paths, std::vector<FigureSet>& sets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
+    const char kProcessorOption[] = "--as-processor=";
+    Processor processor = ReadProcessor();
+    int first = 1;  // the first argument after the option
+    bool usable = true;
+    if (argc > 1 && std::strncmp(argv[1], kProcessorOption, sizeof kProcessorOption - 1) == 0) {
+        usable = ParseProcessor(argv[1] + sizeof kProcessorOption - 1, processor);
+        first = 2;
+    }
+    if (!usable || argc - first < 2) {
         std::printf(
-            "usage: %s OUTPUT_FOLDER FIGURES...  (files written by bench_sse2 and bench_avx;\n"
-            "       OUTPUT_FOLDER, where their full output is, is only printed)\n",
+            "usage: %s [--as-processor=FAMILY:MODEL] OUTPUT_FOLDER FIGURES...\n"
+            "       (files written by bench_sse2 and bench_avx; OUTPUT_FOLDER, where their\n"
+            "       full output is, is only printed; the option gives the processor that\n"
+            "       measured, e.g. 0x17:0x31, when it was another machine)\n",
             argv[0]);
         return 2;
     }
-    const Processor processor = ReadProcessor();
+    const char* folder = argv[first];
+    const int fileCount = argc - first - 1;
+    char** files = argv + first + 1;
     PrintProcessor(processor);
     std::vector<FigureSet> sets;
-    const bool readable = ReadAll(argc - 2, argv + 2, sets);
+    const bool readable = ReadAll(fileCount, files, sets);
     PrintTimes(sets);
 
+    const ProcessorGoals* goals = GoalsOf(processor);
     std::vector<Ratio> ratios;
-    for (const FigureSet& set : sets) AddClearRatios(set, ratios);
-    for (const FigureSet& set : sets) AddEvaluationRatio(set, ratios);
-    AddLaneWidthRatio(sets, ratios);
+    for (const FigureSet& set : sets) AddClearRatios(set, goals, ratios);
+    for (const FigureSet& set : sets) AddEvaluationRatio(set, goals, ratios);
+    AddLaneWidthRatio(sets, goals, ratios);
     PrintRatios(ratios);
     const bool identical = PrintBitCheck(sets);
-    PrintNotes(processor);
-    PrintOutputFiles(argv[1], argc - 2, argv + 2);
+    PrintNotes(ratios, goals);
+    PrintOutputFiles(folder, fileCount, files);
     return readable && identical ? 0 : 1;
 }

@@ -8,6 +8,11 @@ namespace {
 
 const v128_t kBackground = wasm_i32x4_const_splat(static_cast<std::int32_t>(kBackgroundColour));
 const v128_t kOpaque = wasm_i32x4_const_splat(static_cast<std::int32_t>(0xFF000000u));
+// Black with the id of no point reads as opaque black on the canvas too, so a block of
+// background is written as the frame's own value.
+static_assert((kBackgroundColour & 0xFF) == ((kBackgroundColour >> 16) & 0xFF) &&
+                  (kBackgroundColour >> 24) == 0xFF,
+              "the background is the same pixel in the frame and on the canvas");
 
 // A frame pixel 0xIIRRGGBB lies in memory as B, G, R, II; the canvas wants R, G, B, A.
 inline v128_t ToCanvas(v128_t bgri) {
@@ -33,27 +38,48 @@ void ConvertBlock(int entry) {
     canvasPixels.blockIsBackground[entry] = wasm_i32x4_all_true(same) ? 1 : 0;
 }
 
+// A block that held a drawing and has only been cleared since: background on the canvas,
+// without reading the frame.
+void ClearBlock(int entry) {
+    v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba + FirstPixelOfBlock(entry));
+    wasm_v128_store(to, kBackground);
+    wasm_v128_store(to + 1, kBackground);
+    wasm_v128_store(to + 2, kBackground);
+    wasm_v128_store(to + 3, kBackground);
+    canvasPixels.blockIsBackground[entry] = 1;
+}
+
+// Sixteen entries of 0 or 1 as bits, the first entry in bit 0.
+inline std::uint32_t EntryBits(v128_t entries) {
+    return wasm_i8x16_bitmask(wasm_i8x16_shl(entries, 7));
+}
+
 }  // namespace
 
 // Most of a frame is background. The drawing routines note each block they write into
-// (raster/wasm/frame_writes.h), so a block needs converting only when it was written since
-// the last conversion or when its canvas pixels are not background: a block that was
-// background when last converted and has not been written since has at most been cleared,
-// to background again. The copy that follows in the page reads the canvas pixels whole
-// either way.
+// (raster/wasm/frame_writes.h), and every frame is drawn from a full clear, so after
+// RenderScene a block that was not noted since the last conversion is background in the
+// frame. A block is converted when it was written; one that was not is cleared on the
+// canvas when its canvas pixels are not background, and left alone otherwise. The copy
+// that follows in the page reads the canvas pixels whole either way.
 void ConvertFrameToCanvas() {
     // Sixteen blocks' entries at a time, sixteen rows of one column; most groups need
-    // nothing.
+    // nothing. The set bits of a group are walked rather than each entry tested, a branch
+    // that no predictor gets right on a line's scattered blocks.
     static_assert(kFrameHeight % 16 == 0, "a group lies within one column");
     const v128_t one = wasm_i8x16_splat(1);
     for (int group = 0; group < kFrameBlockCount; group += 16) {
         const v128_t written = wasm_v128_load(&frameBlockWritten[group]);
-        const v128_t known = wasm_v128_load(&canvasPixels.blockIsBackground[group]);
-        if (!wasm_v128_any_true(wasm_v128_or(written, wasm_v128_xor(known, one)))) continue;
-        for (int entry = group; entry < group + 16; ++entry) {
-            if (frameBlockWritten[entry] != 0 || canvasPixels.blockIsBackground[entry] == 0) {
-                ConvertBlock(entry);
-            }
+        const v128_t drawnOnCanvas =
+            wasm_v128_xor(wasm_v128_load(&canvasPixels.blockIsBackground[group]), one);
+        if (!wasm_v128_any_true(wasm_v128_or(written, drawnOnCanvas))) continue;
+        const std::uint32_t writtenBits = EntryBits(written);
+        for (std::uint32_t bits = writtenBits; bits != 0; bits &= bits - 1) {
+            ConvertBlock(group + __builtin_ctz(bits));
+        }
+        for (std::uint32_t bits = EntryBits(drawnOnCanvas) & ~writtenBits; bits != 0;
+             bits &= bits - 1) {
+            ClearBlock(group + __builtin_ctz(bits));
         }
         wasm_v128_store(&frameBlockWritten[group], wasm_i8x16_splat(0));
     }

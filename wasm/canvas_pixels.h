@@ -18,5 +18,5 @@ struct CanvasPixels {
 extern CanvasPixels canvasPixels;
 
 // canvasPixels from frameBuffer: red and blue swap places, and the pick id gives way to
-// an opaque alpha.
+// an opaque alpha. Called after RenderScene, whose clear it relies on.
 void ConvertFrameToCanvas();

@@ -1,12 +1,14 @@
-"""A whole pass of the page in headless Chromium against the copy that the pass contains.
+"""A whole pass of the page in headless Chromium against the two parts that no pass can do
+without: the canvas copy and RenderScene.
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
 module runs the page's pass (render with the conversion, putImageData, the animation
-step) once per display frame with the animation on, and in turn with it the floor,
-putImageData of the frame already converted, and RenderScene alone, the full clear and the
-drawing that every frame needs before any conversion or copy. Reports the medians of 300
-of each, the pass's ratio to the floor, the least ratio that RenderScene alone leaves
-possible, and the pass's share of the display frame interval; a ratio is never a failure.
+step) once per display frame with the animation on, and in turn with it putImageData of
+the frame already converted, and RenderScene alone, the full clear and the drawing that
+every frame needs before any conversion or copy. Every pass draws the frame from nothing,
+so the copy plus RenderScene is the bound it is held against. Reports the medians of 300
+of each, the pass's ratio to the bound, and the pass's share of the display frame
+interval, a figure that moves with the machine's load; a ratio is never a failure.
 
     page_pass.py SITE_DIR WORK_DIR LANES
 """
@@ -21,8 +23,7 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 from browser import Failure, OpenPage  # noqa: E402
 
 SAMPLES = 300
-RATIO_GOAL = 1.5
-SHARE_GOAL = 0.10
+RATIO_GOAL = 1.05
 
 MEASURE = """
 const [lanes, samples] = arguments;
@@ -30,11 +31,17 @@ const done = arguments[arguments.length - 1];
 (async () => {
 const bytes = await (await fetch(`editor-${lanes}.wasm`)).arrayBuffer();
 const editor = (await WebAssembly.instantiate(bytes, {})).instance.exports;
+// RenderScene alone runs in an instance of its own: in the pass's instance it would leave
+// its notes of written blocks to the next pass's conversion and step the curve once more
+// between passes, work that the page's passes never have. Both instances take a step
+// after each of their passes, so they draw the same scenes.
+const alone = (await WebAssembly.instantiate(bytes, {})).instance.exports;
 const context = document.getElementById('frame').getContext('2d', { alpha: false });
 const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
     editor.EditorCanvasPixels(), 1280 * 1024 * 4), 1280, 1024);
 editor.EditorKeyDown(0x70);
-const pass = [], floor = [], render = [], frameTimes = [];
+alone.EditorKeyDown(0x70);
+const pass = [], copy = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
   const start = performance.now();
@@ -46,14 +53,14 @@ function Tick(now) {
     pass.push(performance.now() - start);
   } else if (kind === 1) {
     context.putImageData(pixels, 0, 0);
-    floor.push(performance.now() - start);
+    copy.push(performance.now() - start);
   } else {
-    editor.RenderScene();
+    alone.RenderScene();
     render.push(performance.now() - start);
-    editor.EditorFinishPass();
+    alone.EditorFinishPass();
   }
-  if (Math.min(pass.length, floor.length, render.length) < samples) requestAnimationFrame(Tick);
-  else done({ pass, floor, render, frameTimes });
+  if (Math.min(pass.length, copy.length, render.length) < samples) requestAnimationFrame(Tick);
+  else done({ pass, copy, render, frameTimes });
 }
 requestAnimationFrame(Tick);
 })().catch((error) => done({ error: String(error) }));
@@ -82,16 +89,16 @@ def main():
         return 1
     frames = result["frameTimes"]
     interval = Median([b - a for a, b in zip(frames, frames[1:])])
-    pass_ms, floor_ms = Median(result["pass"]), Median(result["floor"])
+    pass_ms, copy_ms = Median(result["pass"]), Median(result["copy"])
     render_ms = Median(result["render"])
-    ratio, share = pass_ms / floor_ms, pass_ms / interval
-    print("page pass, %d lanes: pass %.3f ms, floor (putImageData alone) %.3f ms, ratio %.2f "
-          "(goal at most %.1f: %s); %.1f %% of the %.2f ms frame interval (goal under %d %%: %s)"
-          % (lanes, pass_ms, floor_ms, ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else
-             "NOT met", 100 * share, interval, 100 * SHARE_GOAL,
-             "met" if share < SHARE_GOAL else "NOT met"))
-    print("page pass, %d lanes: RenderScene alone %.3f ms, so no pass that draws the frame "
-          "can come under %.2f x the floor" % (lanes, render_ms, (floor_ms + render_ms) / floor_ms))
+    bound_ms = copy_ms + render_ms
+    ratio = pass_ms / bound_ms
+    print("page pass, %d lanes: pass %.3f ms against putImageData alone %.3f ms + RenderScene "
+          "alone %.3f ms = %.3f ms, ratio %.3f (goal at most %.2f: %s)"
+          % (lanes, pass_ms, copy_ms, render_ms, bound_ms, ratio, RATIO_GOAL,
+             "met" if ratio <= RATIO_GOAL else "NOT met"))
+    print("page pass, %d lanes: %.1f %% of the %.2f ms display frame interval"
+          % (lanes, 100 * pass_ms / interval, interval))
     return 0
 
 
