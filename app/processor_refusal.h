@@ -1,6 +1,6 @@
 // The check each program makes before anything else (processor_refusal.cpp).
 #pragma once
-#include "app/processor_support.h"
+#include "editor/x86/processor_support.h"
 
 // One pair per program (requirement_<lanes>.cpp): what its evaluator needs, and the
 // message shown where the processor lacks it.

@@ -1,4 +1,4 @@
-#include "app/input.h"
+#include "editor/input.h"
 #include "app/shell.h"
 
 // The system may call this with a stack aligned to 4 bytes only, while the code below

@@ -2,9 +2,9 @@
 // the evaluator's carried values. Constant-initialised, so it needs no start-up code.
 //
 // Who writes and who reads what, across files:
-// - controlPoints: written by the drag (app/input.cpp, HandleMove) and by AnimateStep
+// - controlPoints: written by the drag (editor/input.cpp, HandleMove) and by AnimateStep
 //   (curve/bounce.cpp); read by RenderScene (curve/scene.cpp).
-// - animating: inverted by F1 (app/input.cpp); read by the frame pass (app/frame_pass.h),
+// - animating: inverted by F1 (editor/input.cpp); read by the frame pass (editor/frame_pass.h),
 //   which steps the animation while it is nonzero, and by RenderScene, which then leaves
 //   out the polygon and the markers.
 // - segmentPoints: written by RenderScene before each DrawSegment call; read only by the

@@ -2,7 +2,7 @@
 // loop: once per display frame it calls EditorRenderPass, copies canvasPixels to the
 // canvas, then calls EditorFinishPass, the order of the Windows frame loop. Pointer and
 // key events arrive between passes, as window messages do on Windows.
-#include "app/input.h"
+#include "editor/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"

@@ -1,6 +1,6 @@
 #include "tests/fuzz/invariants.h"
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "curve/curve_state.h"
 #include "raster/frame.h"
 #include "tests/fuzz/trace.h"

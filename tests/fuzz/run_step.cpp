@@ -1,6 +1,6 @@
 #include "tests/fuzz/run_step.h"
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"

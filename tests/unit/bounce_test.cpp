@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "tests/support/editor_reset.h"

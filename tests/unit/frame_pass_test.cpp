@@ -1,7 +1,7 @@
 // Where the animation step sits in a frame pass: after the copy and the pause, before the
 // message. The pass runs here over a scripted platform that hands out messages one per
 // pass and notes, at each of its calls, what the state and the frame were.
-#include "app/frame_pass.h"
+#include "editor/frame_pass.h"
 
 #include <doctest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"

@@ -1,5 +1,5 @@
 // What keys, presses, moves and releases do to the editor's state.
-#include "app/input.h"
+#include "editor/input.h"
 
 #include <doctest.h>
 

@@ -1,6 +1,6 @@
 // Which processors each program accepts, from CPUID leaf 1 and XCR0 as a processor and its
 // system report them.
-#include "app/processor_support.h"
+#include "editor/x86/processor_support.h"
 
 #include <doctest.h>
 

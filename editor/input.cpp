@@ -1,4 +1,4 @@
-#include "app/input.h"
+#include "editor/input.h"
 
 #include "curve/curve_state.h"
 #include "curve/scene.h"
