@@ -1,10 +1,11 @@
 """A whole pass of the page in headless Chromium against the copy that the pass contains.
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
-module runs the page's pass (render with the conversion, putImageData, the animation
-step) once per display frame with the animation on, and in turn with it the floor,
-putImageData of the frame already converted, and RenderScene alone, the full clear and the
-drawing that every frame needs before any conversion or copy. Reports the medians of 300
+module runs the page's pass (EditorRunPass: render, the conversion, putImageData through
+the module's import, the animation step) once per display frame with the animation on,
+and in turn with it the floor, putImageData of the frame already converted, and
+RenderScene alone, the full clear and the drawing that every frame needs before any
+conversion or copy. Reports the medians of 300
 of each, the pass's ratio to the floor, the least ratio that RenderScene alone leaves
 possible, and the pass's share of the display frame interval; a ratio is never a failure.
 
@@ -29,20 +30,21 @@ const [lanes, samples] = arguments;
 const done = arguments[arguments.length - 1];
 (async () => {
 const bytes = await (await fetch(`editor-${lanes}.wasm`)).arrayBuffer();
-const editor = (await WebAssembly.instantiate(bytes, {})).instance.exports;
 const context = document.getElementById('frame').getContext('2d', { alpha: false });
-const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
-    editor.EditorCanvasPixels(), 1280 * 1024 * 4), 1280, 1024);
-editor.EditorKeyDown(0x70);
+let pixels = null;
+const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
+const editor = (await WebAssembly.instantiate(bytes, { page })).instance.exports;
+const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
+pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
+    editor.EditorCanvasPixels(), width * height * 4), width, height);
+editor.EditorKeyDown(editor.EditorKeyF1());
 const pass = [], floor = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
   const start = performance.now();
   const kind = frameTimes.length % 3;
   if (kind === 0) {
-    editor.EditorRenderPass();
-    context.putImageData(pixels, 0, 0);
-    editor.EditorFinishPass();
+    editor.EditorRunPass();
     pass.push(performance.now() - start);
   } else if (kind === 1) {
     context.putImageData(pixels, 0, 0);
@@ -50,7 +52,6 @@ function Tick(now) {
   } else {
     editor.RenderScene();
     render.push(performance.now() - start);
-    editor.EditorFinishPass();
   }
   if (Math.min(pass.length, floor.length, render.length) < samples) requestAnimationFrame(Tick);
   else done({ pass, floor, render, frameTimes });
