@@ -1,7 +1,7 @@
 // Tests of call sequences link tests/support/draw_line_recorder.cpp in place of this file.
 #include "raster/line.h"
 
-#include "frame_writes.h"
+#include "frame_notes.h"
 #include "raster/frame.h"
 
 namespace {

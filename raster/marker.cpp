@@ -1,6 +1,6 @@
 #include "raster/marker.h"
 
-#include "frame_writes.h"
+#include "frame_notes.h"
 #include "raster/frame.h"
 
 namespace {

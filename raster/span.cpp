@@ -1,6 +1,6 @@
 // FillSpan on its own, apart from DrawLine: the call-sequence tests replace DrawLine alone
 // and still link this file.
-#include "frame_writes.h"
+#include "frame_notes.h"
 #include "raster/frame.h"
 #include "raster/line.h"
 

@@ -1,9 +1,9 @@
 #include "tests/fuzz/run_step.h"
 
-#include "editor/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"

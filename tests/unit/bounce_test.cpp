@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "editor/input.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "tests/support/editor_reset.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
