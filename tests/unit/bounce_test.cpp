@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "curve/curve_state.h"
@@ -24,7 +25,7 @@ struct AxisState {
 // One axis of one point: the position and direction before the first step, and after
 // each of the steps that follow.
 struct TurnCase {
-    const char* what;
+    std::string what;  // text in CAPTURE, unlike a const char*
     bool yAxis;
     AxisState start;
     std::vector<AxisState> after;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -196,7 +197,7 @@ TEST_CASE("a release ends the drag and keeps the selected index") {
 
 TEST_CASE("a move stores inside positions exactly and clamps the rest into the frame") {
     struct MoveCase {
-        const char* what;
+        std::string what;  // text in CAPTURE, unlike a const char*
         std::uint32_t position;
         int x, y;
     };

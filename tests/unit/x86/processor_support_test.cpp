@@ -5,6 +5,7 @@
 #include <doctest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::uint32_t kAvxBits = kCpuidEcxAvx | kCpuidEcxOsxsave;
 constexpr std::uint64_t kSavedState = 0x1 | kXcr0SseState | kXcr0AvxState;  // x87, SSE, AVX
 
 struct ProcessorCase {
-    const char* name;
+    std::string name;  // text in CAPTURE, unlike a const char*
     ProcessorReport report;
     bool runsSse2;
     bool runsAvx;
