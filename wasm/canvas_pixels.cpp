@@ -36,11 +36,11 @@ void ConvertBlock(int entry) {
 }  // namespace
 
 // Most of a frame is background. The drawing routines note each block they write into
-// (raster/wasm/frame_writes.h), so a block needs converting only when it was written since
-// the last conversion or when its canvas pixels are not background: a block that was
-// background when last converted and has not been written since has at most been cleared,
-// to background again. The copy that follows in the page reads the canvas pixels whole
-// either way.
+// (WriteFrameRun, raster/frame_writes.h, with raster/wasm/frame_notes.h), so a block needs
+// converting only when it was written since the last conversion or when its canvas pixels
+// are not background: a block that was background when last converted and has not been
+// written since has at most been cleared, to background again. The copy that follows in
+// the page reads the canvas pixels whole either way.
 void ConvertFrameToCanvas() {
     // Sixteen blocks' entries at a time, sixteen rows of one column; most groups need
     // nothing.
