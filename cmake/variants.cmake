@@ -6,7 +6,8 @@
 # Code written for one instruction set lives in <subsystem>/<isa>/ and is chosen one way:
 # the folder goes on the include path of what is built for that instruction set, its
 # headers are included by their bare names, and its sources are named as
-# <subsystem>/${isa}/<file>.
+# <subsystem>/${isa}/<file>. A quoted include looks beside the including file first, so no
+# such header may have a namesake there.
 
 # editor_processor_family(FAMILY PROCESSORS ISA FLAGS): a row of the first table.
 #   PROCESSORS  the values of CMAKE_SYSTEM_PROCESSOR that mean this family
@@ -45,7 +46,7 @@ editor_processor_family(x86     "x86_64;AMD64;i386;i486;i586;i686" x86   "-msse2
 editor_processor_family(wasm32  "wasm32"                          wasm  "-msimd128")
 
 #              name   family  isa   lanes flags   shipped            scene tool
-editor_variant(sse2   x86     x86   4     ""      curve-editor-sse2  sse2)
+editor_variant(sse2   x86     sse2  4     ""      curve-editor-sse2  sse2)
 editor_variant(avx    x86     avx   8     "-mavx" curve-editor-avx   avx)
 editor_variant(wasm4  wasm32  wasm  4     ""      editor-4           sse2)
 editor_variant(wasm8  wasm32  wasm  8     ""      editor-8           avx)

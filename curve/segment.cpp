@@ -9,7 +9,7 @@
 #include "curve/curve_state.h"
 #include "curve/lane_constants.h"
 #include "curve/polyline.h"
-// From curve/avx/, curve/x86/ or curve/wasm/, as CMake chooses.
+// From curve/avx/, curve/sse2/ or curve/wasm/, as CMake chooses.
 #include "vectors.h"
 
 namespace {

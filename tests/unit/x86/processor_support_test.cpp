@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "curve/segment.h"
+
 namespace {
 
 constexpr std::uint32_t kAvxBits = kCpuidEcxAvx | kCpuidEcxOsxsave;
@@ -54,6 +56,17 @@ TEST_CASE("each program runs only where the processor and its system support its
         CAPTURE(processor.name);
         CHECK(CanRun(InstructionSet::kSse2, processor.report) == processor.runsSse2);
         CHECK(CanRun(InstructionSet::kAvx, processor.report) == processor.runsAvx);
+    }
+}
+
+// The 8-lane variant is the AVX one and the 4-lane variant the SSE2 one: each test program
+// links one variant's check, as the programs do, and holds it to that instruction set's
+// column of the table.
+TEST_CASE("this program's variant runs only where its instruction set does") {
+    for (const ProcessorCase& processor : kProcessorCases) {
+        CAPTURE(processor.name);
+        CHECK(VariantRunsOn(processor.report) ==
+              (kLanes == 8 ? processor.runsAvx : processor.runsSse2));
     }
 }
 

@@ -1,5 +1,4 @@
-// The evaluator's vectors on x86 with SSE2, which every x86 build may use: 4 lanes in one
-// 128-bit vector.
+// The evaluator's vectors with SSE2: 4 lanes in one 128-bit vector.
 #pragma once
 #include <emmintrin.h>
 
