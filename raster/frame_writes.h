@@ -10,11 +10,15 @@
 #include "frame_notes.h"
 #include "raster/frame.h"
 
-// Columns first to last of row y, both included, take value. The caller keeps the run
-// inside the row: 0 <= first <= last < kFrameWidth and 0 <= y < kFrameHeight.
-inline void WriteFrameRun(std::int32_t y, std::int32_t first, std::int32_t last,
+// Columns first to end - 1 of row y take value, and column first alone where end <= first:
+// a run has at least its first pixel. The caller keeps the run inside the row:
+// 0 <= first < kFrameWidth, end <= kFrameWidth and 0 <= y < kFrameHeight. The first pixel
+// is written apart from the rest, which keeps a line's runs, mostly one or two pixels
+// long, as cheap as when the line wrote them itself.
+inline void WriteFrameRun(std::int32_t y, std::int32_t first, std::int32_t end,
                           std::uint32_t value) {
-    NoteFrameRun(y, first, last);
+    NoteFrameRun(y, first, end > first ? end - 1 : first);
     std::uint32_t* const row = frameBuffer.pixels + y * kFrameWidth;
-    for (std::int32_t x = first; x <= last; ++x) row[x] = value;
+    row[first] = value;
+    for (std::int32_t x = first + 1; x < end; ++x) row[x] = value;
 }

@@ -30,7 +30,7 @@ void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t
         const std::int32_t lo = ColumnOf(kRunsRight ? acc : next);
         const std::int32_t hi = ColumnOf(kRunsRight ? next : acc);
         // Columns lo to hi - 1, and lo alone when the two meet.
-        WriteFrameRun(y, lo, hi > lo ? hi - 1 : lo, colour);
+        WriteFrameRun(y, lo, hi, colour);
         acc = next;
     }
 }

@@ -33,6 +33,6 @@ void DrawMarker(std::uint32_t point, std::uint8_t index) {
     // Left of the point's column, rows centred on it: the point's own pixel stays free.
     const std::int32_t top = cy - kMarkerRowsAbove;
     for (std::int32_t r = top; r < top + kMarkerSize; ++r) {
-        WriteFrameRun(r, cx - kMarkerSize, cx - 1, value);
+        WriteFrameRun(r, cx - kMarkerSize, cx, value);
     }
 }

@@ -14,5 +14,5 @@ void FillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
                         static_cast<std::uint32_t>(lo) < kFrameWidth &&
                         count <= kFrameWidth - static_cast<std::uint32_t>(lo);
     if (!inside) return;
-    WriteFrameRun(y, lo, lo + static_cast<std::int32_t>(count) - 1, raster.DrawColour);
+    WriteFrameRun(y, lo, lo + static_cast<std::int32_t>(count), raster.DrawColour);
 }
