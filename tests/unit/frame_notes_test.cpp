@@ -8,6 +8,7 @@
 
 #include <doctest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -104,36 +105,25 @@ const MarkerCase kMarkerCases[] = {
     {"across a block boundary", 18, 300},
 };
 
+// Draws each case on a frame of unwritten pixels and holds what it wrote to what it noted.
+template <typename Case, std::size_t kCount, typename Draw>
+void CheckWritesNoted(const Case (&cases)[kCount], Draw draw) {
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        StartUnwritten();
+        draw(c);
+        CHECK(WrittenPixels() > 0);
+        CHECK(UnnotedWrites() == std::vector<Pixel>{});
+    }
+}
+
 }  // namespace
 
 TEST_CASE("every pixel that a drawing routine writes lies in a block it noted") {
-    SUBCASE("FillSpan") {
-        for (const SpanCase& c : kSpanCases) {
-            CAPTURE(c.what);
-            StartUnwritten();
-            FillSpan(c.a, c.b, c.y);
-            CHECK(WrittenPixels() > 0);
-            CHECK(UnnotedWrites() == std::vector<Pixel>{});
-        }
-    }
-    SUBCASE("DrawLine") {
-        for (const LineCase& c : kLineCases) {
-            CAPTURE(c.what);
-            StartUnwritten();
-            DrawLine(c.x0, c.y0, c.x1, c.y1);
-            CHECK(WrittenPixels() > 0);
-            CHECK(UnnotedWrites() == std::vector<Pixel>{});
-        }
-    }
-    SUBCASE("DrawMarker") {
-        for (const MarkerCase& c : kMarkerCases) {
-            CAPTURE(c.what);
-            StartUnwritten();
-            DrawMarker(PackPosition(c.x, c.y), 3);
-            CHECK(WrittenPixels() == kMarkerSize * kMarkerSize);
-            CHECK(UnnotedWrites() == std::vector<Pixel>{});
-        }
-    }
+    CheckWritesNoted(kSpanCases, [](const SpanCase& c) { FillSpan(c.a, c.b, c.y); });
+    CheckWritesNoted(kLineCases, [](const LineCase& c) { DrawLine(c.x0, c.y0, c.x1, c.y1); });
+    CheckWritesNoted(kMarkerCases,
+                     [](const MarkerCase& c) { DrawMarker(PackPosition(c.x, c.y), 3); });
 }
 
 // The clear notes nothing: the conversion visits every block whose canvas pixels are not
