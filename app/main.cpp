@@ -2,9 +2,9 @@
 // process starts here, and the program calls nothing but KERNEL32, USER32 and GDI32.
 #include <cstddef>
 
-#include "app/frame_pass.h"
 #include "app/processor_refusal.h"
 #include "app/shell.h"
+#include "editor/frame_pass.h"
 #include "raster/frame.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/processor_refusal.h"
 
 #include "app/shell.h"
+#include "editor/variant.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr UINT kRefusedExitCode = 1;
 }  // namespace
 
 void RefuseUnsupportedProcessor() {
-    if (CanRun(kRequiredInstructionSet, ReadProcessorReport())) return;
+    if (VariantRunsHere()) return;
     MessageBoxA(nullptr, kProcessorRefusal, nullptr, MB_ICONERROR);
     ExitProcess(kRefusedExitCode);
 }

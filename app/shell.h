@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-// One per program, beside its evaluator.
+// One per program, from app/CMakeLists.txt.
 extern const char kWindowTitle[];
 
 LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

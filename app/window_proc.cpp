@@ -1,5 +1,5 @@
-#include "app/input.h"
 #include "app/shell.h"
+#include "editor/input.h"
 
 // The system may call this with a stack aligned to 4 bytes only, while the code below
 // keeps SSE values on the stack: realign on entry.

@@ -5,6 +5,7 @@
 
 #include "bench/bit_check.h"
 #include "curve/segment.h"
+#include "editor/variant.h"
 
 std::string FiguresPath(int argc, char** argv) {
     const char kOption[] = "--figures=";
@@ -16,15 +17,15 @@ std::string FiguresPath(int argc, char** argv) {
     return "figures.txt";
 }
 
-bool LinkedEvaluatorRuns() { return kLanes != 8 || __builtin_cpu_supports("avx"); }
+bool LinkedEvaluatorRuns() { return VariantRunsHere(); }
 
 int SkipMeasuring(const std::string& path) {
     FigureSet set;
     set.lanes = kLanes;
     set.skipped = true;
-    set.skipReason = "this processor has no AVX";
+    set.skipReason = "this processor cannot run it";
     WriteFigures(path, set);
-    std::printf("SKIPPED: the %d-lane evaluator needs AVX, which this processor lacks.\n", kLanes);
+    std::printf("SKIPPED: this processor cannot run the %d-lane evaluator.\n", kLanes);
     return kSkipExitCode;
 }
 

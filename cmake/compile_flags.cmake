@@ -1,19 +1,17 @@
 # Flags that every build shares. The arithmetic rules of the curve depend on them:
-# SSE arithmetic rather than x87 (no excess precision), and no fused multiply-add.
+# vector arithmetic rather than x87 (no excess precision), and no fused multiply-add.
+# cmake/variants.cmake gives the family's own flags (EDITOR_ISA_FLAGS).
 set(EDITOR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
-add_compile_options(-ffp-contract=off)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
-  # 128-bit SIMD; nothing from a C library, whose headers the modules do not have either
-  # (wasm/include has the one the core needs).
-  add_compile_options(-msimd128 -ffreestanding -fno-exceptions -fno-rtti)
+add_compile_options(-ffp-contract=off ${EDITOR_ISA_FLAGS})
+if(EDITOR_FAMILY STREQUAL "wasm32")
+  # Nothing from a C library, whose headers the modules do not have either (wasm/include
+  # has the ones the core needs).
+  add_compile_options(-ffreestanding -fno-exceptions -fno-rtti)
   include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/wasm/include)
   set(CMAKE_CXX_FLAGS_RELEASE "-O2")
-else()
-  add_compile_options(-msse2)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    add_compile_options(-mfpmath=sse)
-  endif()
+elseif(EDITOR_FAMILY STREQUAL "x86" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-mfpmath=sse)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")

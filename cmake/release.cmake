@@ -1,8 +1,13 @@
 # The release archive: cmake --build --preset windows --target package writes
-# curve-editor-<version>-win32.zip beside the build, with both programs, a text for people
-# on Windows, the license (both with Windows line ends) and the programs' SHA256SUMS.
+# curve-editor-<version>-win32.zip beside the build, with every variant's program, a text
+# for people on Windows, the license (both with Windows line ends) and the programs'
+# SHA256SUMS.
 set(EDITOR_RELEASE_DIR ${PROJECT_BINARY_DIR}/release)
-set(EDITOR_PROGRAMS curve-editor-avx curve-editor-sse2)
+set(EDITOR_PROGRAMS "")
+foreach(variant ${EDITOR_VARIANTS})
+  variant_field(program ${variant} SHIPPED)
+  list(APPEND EDITOR_PROGRAMS ${program})
+endforeach()
 
 configure_file(${PROJECT_SOURCE_DIR}/docs/windows-readme.txt ${EDITOR_RELEASE_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)

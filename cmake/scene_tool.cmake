@@ -1,7 +1,7 @@
 # The scene tool is a native program that the cross builds' tests compare frames with. A
 # cross build builds it in the native preset's folder, configuring that first if need be,
 # so that its tests find it however the preset was started. Sets SCENE_TOOL_DIR, where the
-# tool's two lane widths lie, and the target scene-tool.
+# tool of each native variant lies (render-scene-VARIANT), and the target scene-tool.
 include_guard(GLOBAL)
 
 set(EDITOR_NATIVE_TOOLS_DIR ${PROJECT_SOURCE_DIR}/build/native CACHE PATH

@@ -2,13 +2,14 @@
 // the evaluator's carried values. Constant-initialised, so it needs no start-up code.
 //
 // Who writes and who reads what, across files:
-// - controlPoints: written by the drag (app/input.cpp, HandleMove) and by AnimateStep
+// - controlPoints: written by the drag (editor/input.cpp, HandleMove) and by AnimateStep
 //   (curve/bounce.cpp); read by RenderScene (curve/scene.cpp).
-// - animating: inverted by F1 (app/input.cpp); read by the frame pass (app/frame_pass.h),
+// - animating: inverted by F1 (editor/input.cpp); read by the frame pass (editor/frame_pass.h),
 //   which steps the animation while it is nonzero, and by RenderScene, which then leaves
 //   out the polygon and the markers.
 // - segmentPoints: written by RenderScene before each DrawSegment call; read only by the
-//   evaluator (curve/segment_avx.cpp or curve/segment_sse2.cpp).
+//   evaluator (curve/segment.cpp, built once per variant: 8 or 4 lanes, on x86 or in
+//   WebAssembly).
 // - polylineCursor: read and written only by DrawBatchPieces (curve/polyline.cpp), for the
 //   evaluator, and never reset. Each segment's first piece joins on to the point where
 //   the segment before it ended, and segment 0's on to where the previous pass ended: the
@@ -16,9 +17,10 @@
 //   complete from the second pass on.
 // - raster.DrawColour (raster/frame.h): written by RenderScene before the curve and
 //   before the polygon; read by FillSpan and DrawLine.
-// - frameBlockWritten (raster/wasm/frame_writes.h, the WebAssembly build alone): set by
-//   every drawing routine for the blocks it writes; read and set back to 0 by the page's
-//   conversion of the frame (wasm/canvas_pixels.cpp).
+// - frameBlockWritten (raster/wasm/frame_notes.h, the WebAssembly build alone): set by
+//   WriteFrameRun (raster/frame_writes.h), through which every drawing routine writes, for
+//   the blocks of each run; read and set back to 0 by the conversion of the frame for the
+//   canvas (wasm/canvas_pixels.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>

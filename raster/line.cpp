@@ -1,8 +1,8 @@
 // Tests of call sequences link tests/support/draw_line_recorder.cpp in place of this file.
 #include "raster/line.h"
 
-#include "frame_writes.h"
 #include "raster/frame.h"
+#include "raster/frame_writes.h"
 
 namespace {
 
@@ -24,18 +24,13 @@ inline bool InsideFrame(std::int32_t x, std::int32_t y) {
 // of acc and next is the run's left end is settled before the loop, not once per row.
 template <bool kRunsRight>
 void WalkRows(std::int32_t acc, std::int32_t step, std::int32_t ys, std::int32_t yb) {
-    std::uint32_t* row = frameBuffer.pixels + ys * kFrameWidth;
     const std::uint32_t colour = raster.DrawColour;
-    for (std::int32_t y = ys; y <= yb; ++y, row += kFrameWidth) {
+    for (std::int32_t y = ys; y <= yb; ++y) {
         const std::int32_t next = acc + step;
         const std::int32_t lo = ColumnOf(kRunsRight ? acc : next);
         const std::int32_t hi = ColumnOf(kRunsRight ? next : acc);
-        // The note reaches column hi, one more than written where the two differ: a wider
-        // note costs nothing but, now and then, a block converted to no purpose.
-        NoteFrameRun(y, lo, hi);
         // Columns lo to hi - 1, and lo alone when the two meet.
-        row[lo] = colour;
-        for (std::int32_t x = lo + 1; x < hi; ++x) row[x] = colour;
+        WriteFrameRun(y, lo, hi, colour);
         acc = next;
     }
 }

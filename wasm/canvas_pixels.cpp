@@ -57,11 +57,11 @@ inline std::uint32_t EntryBits(v128_t entries) {
 }  // namespace
 
 // Most of a frame is background. The drawing routines note each block they write into
-// (raster/wasm/frame_writes.h), and every frame is drawn from a full clear, so after
-// RenderScene a block that was not noted since the last conversion is background in the
-// frame. A block is converted when it was written; one that was not is cleared on the
-// canvas when its canvas pixels are not background, and left alone otherwise. The copy
-// that follows in the page reads the canvas pixels whole either way.
+// (WriteFrameRun, raster/frame_writes.h, with raster/wasm/frame_notes.h), and every frame
+// is drawn from a full clear, so after RenderScene a block that was not noted since the
+// last conversion is background in the frame. A block is converted when it was written;
+// one that was not is cleared on the canvas when its canvas pixels are not background,
+// and left alone otherwise. The copy that follows reads the canvas pixels whole either way.
 void ConvertFrameToCanvas() {
     // Sixteen blocks' entries at a time, sixteen rows of one column; most groups need
     // nothing. The set bits of a group are walked rather than each entry tested, a branch

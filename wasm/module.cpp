@@ -1,51 +1,52 @@
-// The WebAssembly shell: the entry points that web/editor.js calls. The page owns the
-// loop: once per display frame it calls EditorRenderPass, copies canvasPixels to the
-// canvas, then calls EditorFinishPass, the order of the Windows frame loop. Pointer and
-// key events arrive between passes, as window messages do on Windows.
-#include "app/input.h"
-#include "curve/bounce.h"
+// The WebAssembly shell: the entry points that web/editor.js calls. The page calls
+// EditorRunPass once per display frame: the frame pass of every shell (editor/frame_pass.h),
+// whose copy converts the frame for the canvas and hands it to the page through the
+// module's one import. Pointer and key events arrive between passes, as window messages do
+// on Windows, so a pass finds no message waiting.
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
+#include "editor/frame_pass.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "wasm/canvas_pixels.h"
 
 #define EDITOR_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
+// The page puts canvasPixels on the canvas (putImageData).
+extern "C" __attribute__((import_module("page"), import_name("CopyCanvas"))) void PageCopyCanvas();
+
 namespace {
 
-inline std::int16_t Saturate16(std::int32_t value) {
-    return static_cast<std::int16_t>(value < -32768 ? -32768 : (value > 32767 ? 32767 : value));
-}
-
-// A mouse message's packing. The page may send any pointer position, far outside the
-// frame during a captured drag; saturating keeps a far position on its own side of the
-// frame instead of letting it wrap around into it.
-inline std::uint32_t PackPosition(std::int32_t x, std::int32_t y) {
-    return Pack({Saturate16(x), Saturate16(y)});
-}
+struct PagePlatform {
+    void CopyFrame() {
+        ConvertFrameToCanvas();
+        PageCopyCanvas();
+    }
+    // The display frame paces the passes.
+    void Pause() {}
+    bool MessageWaiting() { return false; }
+    bool TakeMessage() { return false; }
+    void Dispatch() {}
+};
 
 }  // namespace
 
 // --- one pass ---------------------------------------------------------------------------
 
-EDITOR_EXPORT("EditorRenderPass") void EditorRenderPass() {
-    RenderScene();
-    ConvertFrameToCanvas();
-}
-
-EDITOR_EXPORT("EditorFinishPass") void EditorFinishPass() {
-    if (curve.animating != 0) AnimateStep();
+EDITOR_EXPORT("EditorRunPass") void EditorRunPass() {
+    PagePlatform platform;
+    RunFramePass(platform);
 }
 
 // --- input ------------------------------------------------------------------------------
 
 EDITOR_EXPORT("EditorPress") void EditorPress(std::int32_t x, std::int32_t y) {
-    HandlePress(PackPosition(x, y));
+    HandlePress(PackPointerPosition(x, y));
 }
 
 EDITOR_EXPORT("EditorMove") void EditorMove(std::int32_t x, std::int32_t y) {
-    HandleMove(PackPosition(x, y));
+    HandleMove(PackPointerPosition(x, y));
 }
 
 EDITOR_EXPORT("EditorRelease") void EditorRelease() { HandleRelease(); }
@@ -55,7 +56,7 @@ EDITOR_EXPORT("EditorKeyDown") std::int32_t EditorKeyDown(std::int32_t virtualKe
     return HandleKeyDown(static_cast<std::uint32_t>(virtualKey)) == KeyOutcome::kQuit ? 1 : 0;
 }
 
-// --- memory and facts for the page ------------------------------------------------------
+// --- memory and facts for the page and the tests ----------------------------------------
 
 EDITOR_EXPORT("EditorCanvasPixels") const std::uint32_t* EditorCanvasPixels() {
     return canvasPixels.rgba;
@@ -66,18 +67,20 @@ EDITOR_EXPORT("EditorFramePixels") const std::uint32_t* EditorFramePixels() {
 }
 
 EDITOR_EXPORT("EditorLanes") std::int32_t EditorLanes() { return kLanes; }
+EDITOR_EXPORT("EditorFrameWidth") std::int32_t EditorFrameWidth() { return kFrameWidth; }
+EDITOR_EXPORT("EditorFrameHeight") std::int32_t EditorFrameHeight() { return kFrameHeight; }
+EDITOR_EXPORT("EditorKeyF1") std::int32_t EditorKeyF1() { return kKeyF1; }
+EDITOR_EXPORT("EditorKeyEscape") std::int32_t EditorKeyEscape() { return kKeyEscape; }
 
 // --- scenes for the tests and benchmarks, which compare the module with the native core --
 
 EDITOR_EXPORT("RenderScene") void ExportedRenderScene() { RenderScene(); }
 
-EDITOR_EXPORT("AnimateStep") void ExportedAnimateStep() { AnimateStep(); }
-
 // Puts a point where the scene tool's --point does; the caller keeps it inside the frame.
 EDITOR_EXPORT("EditorPlacePoint")
 void EditorPlacePoint(std::int32_t index, std::int32_t x, std::int32_t y) {
     if (index < 0 || index >= kControlPointCount) return;
-    curve.controlPoints[index] = Unpack(ClampIntoFrame(PackPosition(x, y)));
+    curve.controlPoints[index] = Unpack(ClampIntoFrame(PackPointerPosition(x, y)));
 }
 
 EDITOR_EXPORT("EditorSetAnimating") void EditorSetAnimating(std::int32_t on) {

@@ -1,11 +1,9 @@
 // The page's shell around the module: it loads editor-8.wasm (or editor-4.wasm when the
-// address says ?lanes=4), runs one pass per display frame and hands pointer and key
-// events to the module. The module draws; this file only moves pixels and events.
+// address says ?lanes=4), has it run one frame pass per display frame and hands pointer
+// and key events to the module between passes. The module draws and runs the pass; this
+// file only moves pixels and events. The frame's size and the key codes come from the
+// module.
 'use strict';
-
-const kFrameWidth = 1280;
-const kFrameHeight = 1024;
-const kKeyCodes = { F1: 0x70, Escape: 0x1b };
 
 const canvas = document.getElementById('frame');
 const status = document.getElementById('status');
@@ -16,8 +14,10 @@ function ChosenLanes() {
   return new URLSearchParams(location.search).get('lanes') === '4' ? 4 : 8;
 }
 
-// One canvas pixel to one device pixel where it fits, scaled down to fit otherwise.
+// One canvas pixel to one device pixel where it fits, scaled down to fit otherwise. The
+// canvas has the frame's size once the module is loaded.
 function FitCanvas() {
+  const [kFrameWidth, kFrameHeight] = [canvas.width, canvas.height];
   const ratio = window.devicePixelRatio || 1;
   const top = canvas.getBoundingClientRect().top + window.scrollY;
   const room = Math.min(
@@ -31,6 +31,7 @@ function FitCanvas() {
 // The frame pixel under the pointer, whatever the canvas's size on screen. Outside the
 // canvas the position lies outside the frame, which a captured drag needs.
 function FramePosition(event) {
+  const [kFrameWidth, kFrameHeight] = [canvas.width, canvas.height];
   const box = canvas.getBoundingClientRect();
   return [
     Math.floor((event.clientX - box.left) * kFrameWidth / box.width),
@@ -43,23 +44,29 @@ async function Start() {
   lanesSwitch.value = String(lanes);
   const response = await fetch(`editor-${lanes}.wasm`);
   if (!response.ok) throw new Error(`editor-${lanes}.wasm: ${response.status}`);
+  // The module's one import: its pass copies the frame to the canvas through it.
+  let pixels = null;
+  const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
   // From the bytes, not the stream: a static server may not know the WebAssembly type.
-  const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {});
+  const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), { page });
   const editor = instance.exports;
+  canvas.width = editor.EditorFrameWidth();
+  canvas.height = editor.EditorFrameHeight();
+  FitCanvas();
   // The module's memory never grows, so this view of its canvas pixels stays valid.
-  const pixels = new ImageData(
+  pixels = new ImageData(
     new Uint8ClampedArray(editor.memory.buffer, editor.EditorCanvasPixels(),
-      kFrameWidth * kFrameHeight * 4),
-    kFrameWidth, kFrameHeight);
+      canvas.width * canvas.height * 4),
+    canvas.width, canvas.height);
+  const kKeyCodes = { F1: editor.EditorKeyF1(), Escape: editor.EditorKeyEscape() };
 
   let running = true;
   let frameRequest = 0;
 
-  // The Windows frame loop's order: draw, copy, then the animation step.
+  // The frame pass of every shell (editor/frame_pass.h), in the module: draw, copy, then
+  // the animation step. Events come between passes.
   function Pass() {
-    editor.EditorRenderPass();
-    context.putImageData(pixels, 0, 0);
-    editor.EditorFinishPass();
+    editor.EditorRunPass();
     frameRequest = requestAnimationFrame(Pass);
   }
 

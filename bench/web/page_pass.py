@@ -2,13 +2,14 @@
 without: the canvas copy and RenderScene.
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
-module runs the page's pass (render with the conversion, putImageData, the animation
-step) once per display frame with the animation on, and in turn with it putImageData of
-the frame already converted, and RenderScene alone, the full clear and the drawing that
-every frame needs before any conversion or copy. Every pass draws the frame from nothing,
-so the copy plus RenderScene is the bound it is held against. Reports the medians of 300
-of each, the pass's ratio to the bound, and the pass's share of the display frame
-interval, a figure that moves with the machine's load; a ratio is never a failure.
+module runs the page's pass (EditorRunPass: render, the conversion, putImageData through
+the module's import, the animation step) once per display frame with the animation on,
+and in turn with it putImageData of the frame already converted, and RenderScene alone,
+the full clear and the drawing that every frame needs before any conversion or copy.
+Every pass draws the frame from nothing, so the copy plus RenderScene is the bound it is
+held against. Reports the medians of 300 of each, the pass's ratio to the bound, and the
+pass's share of the display frame interval, a figure that moves with the machine's load;
+a ratio is never a failure.
 
     page_pass.py SITE_DIR WORK_DIR LANES
 """
@@ -30,26 +31,28 @@ const [lanes, samples] = arguments;
 const done = arguments[arguments.length - 1];
 (async () => {
 const bytes = await (await fetch(`editor-${lanes}.wasm`)).arrayBuffer();
-const editor = (await WebAssembly.instantiate(bytes, {})).instance.exports;
+const context = document.getElementById('frame').getContext('2d', { alpha: false });
+let pixels = null;
+const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
+const editor = (await WebAssembly.instantiate(bytes, { page })).instance.exports;
 // RenderScene alone runs in an instance of its own: in the pass's instance it would leave
 // its notes of written blocks to the next pass's conversion and step the curve once more
-// between passes, work that the page's passes never have. Both instances take a step
-// after each of their passes, so they draw the same scenes.
-const alone = (await WebAssembly.instantiate(bytes, {})).instance.exports;
-const context = document.getElementById('frame').getContext('2d', { alpha: false });
-const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
-    editor.EditorCanvasPixels(), 1280 * 1024 * 4), 1280, 1024);
-editor.EditorKeyDown(0x70);
-alone.EditorKeyDown(0x70);
+// between passes, work that the page's passes never have. After each RenderScene timed
+// there, an untimed pass takes its step, so that both instances draw the same scenes.
+const alone = (await WebAssembly.instantiate(bytes, { page: { CopyCanvas: () => {} } }))
+    .instance.exports;
+const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
+pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
+    editor.EditorCanvasPixels(), width * height * 4), width, height);
+editor.EditorKeyDown(editor.EditorKeyF1());
+alone.EditorKeyDown(alone.EditorKeyF1());
 const pass = [], copy = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
   const start = performance.now();
   const kind = frameTimes.length % 3;
   if (kind === 0) {
-    editor.EditorRenderPass();
-    context.putImageData(pixels, 0, 0);
-    editor.EditorFinishPass();
+    editor.EditorRunPass();
     pass.push(performance.now() - start);
   } else if (kind === 1) {
     context.putImageData(pixels, 0, 0);
@@ -57,7 +60,7 @@ function Tick(now) {
   } else {
     alone.RenderScene();
     render.push(performance.now() - start);
-    alone.EditorFinishPass();
+    alone.EditorRunPass();
   }
   if (Math.min(pass.length, copy.length, render.length) < samples) requestAnimationFrame(Tick);
   else done({ pass, copy, render, frameTimes });

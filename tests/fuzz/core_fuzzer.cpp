@@ -10,6 +10,7 @@
 
 #include "curve/scene.h"
 #include "curve/segment.h"
+#include "editor/variant.h"
 #include "tests/fuzz/byte_reader.h"
 #include "tests/fuzz/invariants.h"
 #include "tests/fuzz/run_step.h"
@@ -19,8 +20,11 @@
 #include "tests/support/vocabulary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (kLanes == 8 && !__builtin_cpu_supports("avx")) {
-        std::puts("SKIPPED: this processor has no AVX, so the 8-lane core cannot be fuzzed here.");
+    if (!VariantRunsHere()) {
+        std::printf(
+            "SKIPPED: this processor cannot run the %d-lane core, so it cannot be "
+            "fuzzed here.\n",
+            kLanes);
         std::exit(kSkipExitCode);
     }
     return 0;

@@ -1,9 +1,9 @@
 #include "tests/fuzz/run_step.h"
 
-#include "app/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
@@ -93,8 +93,14 @@ void RunKeyDown(std::uint32_t virtualKey) {
     }
 }
 
-// From any position inside the frame one step lands every coordinate in these ranges,
-// 10 pixels from where it was.
+// From any position inside the frame one step moves every coordinate by kBounceStep and
+// lands it in these ranges: a point turns back only once it is within kBounceMargin of an
+// edge, so a step away from the low edge ends at least at kBounceMargin + 1 - kBounceStep
+// (6) and one towards the high edge at most that far from it (1274 and 1018).
+constexpr int kLowestAfterStep = kBounceMargin + 1 - kBounceStep;
+constexpr int kHighestXAfterStep = kFrameWidth - kLowestAfterStep;
+constexpr int kHighestYAfterStep = kFrameHeight - kLowestAfterStep;
+
 void RunAnimateStep() {
     ControlPoint before[kControlPointCount];
     CopyPoints(before);
@@ -103,11 +109,14 @@ void RunAnimateStep() {
         const ControlPoint p = curve.controlPoints[i];
         const int dx = p.x - before[i].x;
         const int dy = p.y - before[i].y;
-        if ((dx != 10 && dx != -10) || (dy != 10 && dy != -10)) {
+        if ((dx != kBounceStep && dx != -kBounceStep) ||
+            (dy != kBounceStep && dy != -kBounceStep)) {
             Fail("a step moved point %d by (%d, %d)", i, dx, dy);
         }
-        if (p.x < 6 || p.x > kFrameWidth - 6 || p.y < 6 || p.y > kFrameHeight - 6) {
-            Fail("a step left point %d at (%d, %d), outside 6..1274 x 6..1018", i, p.x, p.y);
+        if (p.x < kLowestAfterStep || p.x > kHighestXAfterStep || p.y < kLowestAfterStep ||
+            p.y > kHighestYAfterStep) {
+            Fail("a step left point %d at (%d, %d), outside %d..%d x %d..%d", i, p.x, p.y,
+                 kLowestAfterStep, kHighestXAfterStep, kLowestAfterStep, kHighestYAfterStep);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "tests/stress/editor_memory.h"
 #include "tests/stress/failure.h"
 #include "tests/stress/hostile_input.h"

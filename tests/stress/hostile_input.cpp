@@ -1,6 +1,6 @@
 #include "tests/stress/hostile_input.h"
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "tests/stress/positions.h"
 

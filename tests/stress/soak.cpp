@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "app/input.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "tests/stress/editor_memory.h"
 #include "tests/stress/positions.h"

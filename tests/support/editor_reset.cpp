@@ -1,7 +1,7 @@
 #include "tests/support/editor_reset.h"
 
-#include "app/input.h"
 #include "curve/curve_state.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "tests/support/guarded_frame.h"
 

@@ -1,16 +1,20 @@
-// The unit tests' entry: one program per lane width. The 8-lane program needs AVX and
-// skips, saying so, on a processor without it.
+// The unit tests' entry: one program per variant. A program whose variant this processor
+// cannot run (the 8-lane one without AVX) skips, saying so.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest.h>
 
 #include <cstdio>
 
 #include "curve/segment.h"
+#include "editor/variant.h"
 #include "tests/support/vocabulary.h"
 
 int main(int argc, char** argv) {
-    if (kLanes == 8 && !__builtin_cpu_supports("avx")) {
-        std::puts("SKIPPED: this processor has no AVX, so the 8-lane tests cannot run here.");
+    if (!VariantRunsHere()) {
+        std::printf(
+            "SKIPPED: this processor cannot run the %d-lane evaluator, so its tests "
+            "cannot run here.\n",
+            kLanes);
         return kSkipExitCode;
     }
     std::printf("lane width: %d\n", kLanes);

@@ -13,4 +13,4 @@ if [ ! -f "$nativeDir/CMakeCache.txt" ]; then
     fi
     (cd "$sourceDir" && cmake --preset native >/dev/null)
 fi
-cmake --build "$nativeDir" --target render-scene-avx render-scene-sse2
+cmake --build "$nativeDir" --target scene-tools

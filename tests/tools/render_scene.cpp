@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
+#include "editor/frame_pass.h"
+#include "editor/variant.h"
 #include "raster/frame.h"
 #include "tests/support/vocabulary.h"
 #include "tests/tools/animation_search.h"
@@ -32,16 +33,27 @@ int WriteFrame(const RgbFrame& frame, const std::string& path) {
                 std::strerror(errno));
 }
 
+// The frame pass with nothing around it: no window to copy to, no pause, no message.
+struct ToolPlatform {
+    void CopyFrame() {}
+    void Pause() {}
+    bool MessageWaiting() { return false; }
+    bool TakeMessage() { return false; }
+    void Dispatch() {}
+};
+
+// Every step is a frame pass with the animation on, whatever --animating says: a pass
+// carries only the points and the curve's last point on to the next, and neither depends
+// on the flag. Then the points as they are, drawn --passes times.
 void RenderPlacedScene(const ToolOptions& options) {
     for (const PointPlacement& placement : options.placements) {
         curve.controlPoints[placement.index] = {static_cast<std::int16_t>(placement.x),
                                                 static_cast<std::int16_t>(placement.y)};
     }
+    ToolPlatform platform;
+    curve.animating = 0xFF;
+    for (int step = 0; step < options.steps; ++step) RunFramePass(platform);
     curve.animating = options.animating ? 0xFF : 0;
-    for (int step = 0; step < options.steps; ++step) {
-        RenderScene();
-        AnimateStep();
-    }
     for (int pass = 0; pass < options.passes; ++pass) RenderScene();
 }
 
@@ -94,8 +106,9 @@ int FindSteps(const ToolOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (kLanes == 8 && !__builtin_cpu_supports("avx")) {
-        std::fputs("render-scene: this processor has no AVX\n", stderr);
+    if (!VariantRunsHere()) {
+        std::fprintf(stderr, "render-scene: this processor cannot run the %d-lane evaluator\n",
+                     kLanes);
         return kSkipExitCode;
     }
     ToolOptions options;

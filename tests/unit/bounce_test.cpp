@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "app/input.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "tests/support/editor_reset.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct AxisState {
 // One axis of one point: the position and direction before the first step, and after
 // each of the steps that follow.
 struct TurnCase {
-    const char* what;
+    std::string what;  // text in CAPTURE, unlike a const char*
     bool yAxis;
     AxisState start;
     std::vector<AxisState> after;

@@ -1,7 +1,7 @@
 // Where the animation step sits in a frame pass: after the copy and the pause, before the
 // message. The pass runs here over a scripted platform that hands out messages one per
 // pass and notes, at each of its calls, what the state and the frame were.
-#include "app/frame_pass.h"
+#include "editor/frame_pass.h"
 
 #include <doctest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/input.h"
 #include "raster/frame.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"

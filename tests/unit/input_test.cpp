@@ -1,11 +1,12 @@
 // What keys, presses, moves and releases do to the editor's state.
-#include "app/input.h"
+#include "editor/input.h"
 
 #include <doctest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -196,7 +197,7 @@ TEST_CASE("a release ends the drag and keeps the selected index") {
 
 TEST_CASE("a move stores inside positions exactly and clamps the rest into the frame") {
     struct MoveCase {
-        const char* what;
+        std::string what;  // text in CAPTURE, unlike a const char*
         std::uint32_t position;
         int x, y;
     };
@@ -233,4 +234,29 @@ TEST_CASE("a move stores inside positions exactly and clamps the rest into the f
     CHECK(GuardsIntact());
     CHECK(ClampIntoFrame(PackPosition(1279, 1023)) == PackPosition(1279, 1023));
     CHECK(ClampIntoFrame(0xFFFFFFFF) == 0);
+}
+
+// A page reports pointer positions of any size; cut to 16 bits, a far one would wrap into the
+// frame on the other side.
+TEST_CASE("a pointer position far outside the frame packs to its own side of the frame") {
+    struct PointerCase {
+        std::string what;  // text in CAPTURE, unlike a const char*
+        std::int32_t x, y;
+        std::uint32_t packed;
+    };
+    const PointerCase cases[] = {
+        {"inside", 640, 512, PackPosition(640, 512)},
+        {"just outside, left and above", -1, -1, PackPosition(-1, -1)},
+        {"the largest 16-bit values", 32767, -32768, PackPosition(32767, -32768)},
+        {"far right and above", 100000, -100000, PackPosition(32767, -32768)},
+        {"far left and below", -70000, 70000, PackPosition(-32768, 32767)},
+        {"65536 right, which 16 bits read as 0", 65536 + 5, 300, PackPosition(32767, 300)},
+    };
+    for (const PointerCase& c : cases) {
+        CAPTURE(c.what);
+        CHECK(PackPointerPosition(c.x, c.y) == c.packed);
+    }
+    // What the drag makes of the two far ones: the frame's corners on their sides.
+    CHECK(ClampIntoFrame(PackPointerPosition(100000, -100000)) == PackPosition(1279, 0));
+    CHECK(ClampIntoFrame(PackPointerPosition(-70000, 70000)) == PackPosition(0, 1023));
 }

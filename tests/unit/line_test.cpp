@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "raster/frame.h"
@@ -37,7 +38,7 @@ struct Line {
 };
 
 struct LineCase {
-    const char* fault;  // what goes wrong if this case fails
+    std::string fault;  // what goes wrong if this case fails; text in CAPTURE, unlike a const char*
     Line line;
     std::vector<Run> runs;
 };
@@ -161,7 +162,7 @@ TEST_CASE("the frame's diagonal: one run per row, tiling columns 0 to 1278") {
 
 TEST_CASE("FillSpan: columns lo to hi - 1, or the one pixel when the ends meet") {
     struct SpanCase {
-        const char* fault;
+        std::string fault;
         int a, b, y;
         Run run;
     };
@@ -191,7 +192,7 @@ TEST_CASE("FillSpan: columns lo to hi - 1, or the one pixel when the ends meet")
 
 TEST_CASE("spans and lines that would leave the frame are dropped whole") {
     struct OutsideCase {
-        const char* what;
+        std::string what;
         int x0, y0, x1, y1;
     };
     // For spans, x0 and x1 are the ends and y0 the row.

@@ -4,6 +4,7 @@
 #include <doctest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "raster/frame.h"
@@ -14,8 +15,8 @@
 namespace {
 
 struct MarkerCase {
-    const char* fault;
-    int x, y;  // as signed 16-bit coordinates
+    std::string fault;  // text in CAPTURE, unlike a const char*
+    int x, y;           // as signed 16-bit coordinates
     std::uint8_t index;
     int left, top;  // the square's top-left pixel; it is 5 by 5
 };

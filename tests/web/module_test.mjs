@@ -3,19 +3,20 @@
 //   node module_test.mjs MODULE TOOL LANES
 import { readFileSync, statSync } from 'node:fs';
 import {
-  ChooseSeed, CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, LoadModule,
-  Random, RunTool, ToolArguments, ToolFrame,
+  ChooseSeed, CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, kKeyEscape,
+  kKeyF1, LoadModule, Random, RunTool, ToolArguments, ToolFrame,
 } from './scenes.mjs';
 
 const [modulePath, tool, lanesText] = process.argv.slice(2);
 const kMaxModuleBytes = 16384;
-const kKeyF1 = 0x70;
-const kKeyEscape = 0x1b;
 const kExports = [
-  'memory', 'EditorRenderPass', 'EditorFinishPass', 'EditorPress', 'EditorMove',
-  'EditorRelease', 'EditorKeyDown', 'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes',
-  'RenderScene', 'AnimateStep', 'EditorPlacePoint', 'EditorSetAnimating',
+  'memory', 'EditorRunPass', 'EditorPress', 'EditorMove', 'EditorRelease', 'EditorKeyDown',
+  'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
+  'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'RenderScene', 'EditorPlacePoint',
+  'EditorSetAnimating',
 ];
+// The one function the module takes from the page: the copy of the canvas pixels.
+const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
 
 let failures = 0;
 function Check(condition, what) {
@@ -33,13 +34,17 @@ function CheckFrame(editor, scene, what) {
   const module = new WebAssembly.Module(bytes);
   Check(statSync(modulePath).size <= kMaxModuleBytes,
     `the module is ${statSync(modulePath).size} bytes, at most ${kMaxModuleBytes}`);
-  Check(WebAssembly.Module.imports(module).length === 0,
-    `it imports nothing: ${JSON.stringify(WebAssembly.Module.imports(module))}`);
+  Check(JSON.stringify(WebAssembly.Module.imports(module)) === JSON.stringify(kImports),
+    `it imports the page's copy alone: ${JSON.stringify(WebAssembly.Module.imports(module))}`);
   const names = WebAssembly.Module.exports(module).map((e) => e.name).sort();
   Check(JSON.stringify(names) === JSON.stringify([...kExports].sort()),
     `it exports exactly the page's and the tests' entry points: ${names.join(' ')}`);
   const editor = await LoadModule(modulePath);
   Check(editor.EditorLanes() === Number(lanesText), `it evaluates ${lanesText} lanes at a time`);
+  Check(kFrameWidth === 1280 && kFrameHeight === 1024,
+    `its frame is 1280 x 1024 pixels: ${kFrameWidth} x ${kFrameHeight}`);
+  Check(kKeyF1 === 0x70 && kKeyEscape === 0x1b,
+    `its keys are the Windows key codes of F1 and Escape: ${kKeyF1}, ${kKeyEscape}`);
 }
 
 // --- the pass: the frame, and the canvas's RGBA pixels from it ---------------------------
@@ -56,25 +61,24 @@ function CheckCanvas(editor, scene, what) {
   Check(wrong < 0, `${what}: the canvas pixels are the frame as RGBA, opaque` +
     (wrong < 0 ? '' : `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
 }
+// Each pass ends with the step, which moves the points but draws nothing, so the canvas
+// after a pass shows the points as they were before its step.
 {
   const editor = await LoadModule(modulePath);
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
+  Check(editor.copies === 1, `a pass copies the canvas once: ${editor.copies} copies`);
   CheckCanvas(editor, { passes: 1 }, 'the first pass');
-  editor.EditorFinishPass();
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
   CheckCanvas(editor, { passes: 2 }, 'the second pass');
   CheckFrame(editor, { passes: 2 }, 'two passes draw the initial scene with its seam closed');
   editor.EditorPress(497, 90);
   editor.EditorMove(1200, 1000);
   editor.EditorRelease();
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
   CheckCanvas(editor, { points: [[2, 1200, 1000]], passes: 2 }, 'after a drag');
-  editor.EditorKeyDown(0x70);
-  for (let step = 0; step < 30; ++step) {
-    editor.EditorRenderPass();
-    editor.EditorFinishPass();
-  }
-  editor.EditorRenderPass();
+  editor.EditorKeyDown(kKeyF1);
+  for (let step = 0; step < 30; ++step) editor.EditorRunPass();
+  editor.EditorRunPass();
   CheckCanvas(editor, { points: [[2, 1200, 1000]], animating: true, steps: 30, passes: 1 },
     'after 30 animation steps');
 }
@@ -115,14 +119,13 @@ function CanvasFollowsFrame(editor) {
       const [x, y] = [10 + next() % 1260, 10 + next() % 1004];
       editor.EditorPlacePoint(index, x, y);
       editor.EditorSetAnimating(0);
-      editor.EditorRenderPass();
+      editor.EditorRunPass();
       editor.EditorPress(x - 3, y);  // on the point's marker
       for (let move = 0; move < 3; ++move) editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
       editor.EditorRelease();
     }
-    editor.EditorRenderPass();
+    editor.EditorRunPass();
     wrong = CanvasFollowsFrame(editor);
-    editor.EditorFinishPass();
   }
   Check(wrong === null, `over ${pass} varied passes the canvas follows the frame` +
     (wrong === null ? '' : `; pass ${pass} first differs at ${wrong}`) + ` (seed ${seed}; ` +
@@ -143,13 +146,13 @@ const kDrags = [
 ];
 for (const drag of kDrags) {
   const editor = await LoadModule(modulePath);
-  editor.EditorRenderPass();
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
+  editor.EditorRunPass();
   editor.EditorPress(...drag.press);
   for (const move of drag.moves) editor.EditorMove(...move);
   editor.EditorRelease();
   editor.EditorMove(50, 50);  // after the release nothing follows the pointer
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
   CheckFrame(editor, { points: drag.expect, passes: 2 }, drag.name);
 }
 
@@ -157,16 +160,13 @@ for (const drag of kDrags) {
 {
   const editor = await LoadModule(modulePath);
   Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 does not end the editor');
-  editor.EditorRenderPass();
-  editor.EditorFinishPass();
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
+  editor.EditorRunPass();
   CheckFrame(editor, { animating: true, steps: 1, passes: 1 },
     'after F1 a pass draws the curve alone and the next one is a step further');
-  editor.EditorFinishPass();
   Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 again does not end it either');
-  editor.EditorRenderPass();
-  editor.EditorFinishPass();
-  editor.EditorRenderPass();
+  editor.EditorRunPass();
+  editor.EditorRunPass();
   CheckFrame(editor, { steps: 2, passes: 2 }, 'after F1 again the animation stays where it stopped');
   Check(editor.EditorKeyDown(0x41) === 0, 'another key does nothing');
   Check(editor.EditorKeyDown(kKeyEscape) === 1, 'Escape ends the editor');

@@ -4,10 +4,17 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 
-export const kFrameWidth = 1280;
-export const kFrameHeight = 1024;
-export const kFrameBytes = kFrameWidth * kFrameHeight * 4;
 export const kSkipExitCode = 77;
+// Room for a frame of the tool's output, four bytes a pixel, whatever the frame's size.
+const kToolOutputBytes = 64 << 20;
+
+// The frame's size and the keys the editor knows, as the module exports them; LoadModule
+// sets them, so they hold once a module is loaded.
+export let kFrameWidth = 0;
+export let kFrameHeight = 0;
+export let kFrameBytes = 0;
+export let kKeyF1 = 0;
+export let kKeyEscape = 0;
 
 // Segment 0 with these four points has step 40 at X = 862.50006 with 8 lanes and 862.5
 // exactly with 4, so the two widths draw that point one pixel apart.
@@ -30,7 +37,7 @@ export function ToolFrame(tool, scene) {
 // The 8-lane tool cannot run on a processor without AVX: the test is then skipped.
 export function RunTool(tool, args) {
   try {
-    return execFileSync(tool, args, { maxBuffer: kFrameBytes * 2 });
+    return execFileSync(tool, args, { maxBuffer: kToolOutputBytes });
   } catch (error) {
     if (error.status === kSkipExitCode) {
       console.log(`SKIPPED: ${tool} cannot run here: ${error.stderr}`);
@@ -57,19 +64,27 @@ export function Random(seed) {
   };
 }
 
+// A fresh instance. Its one import, the copy to the canvas, counts its calls in
+// editor.copies, where the page would put the canvas pixels on the screen.
 export async function LoadModule(path) {
-  const { instance } = await WebAssembly.instantiate(readFileSync(path), {});
-  return instance.exports;
+  const page = { CopyCanvas: () => { ++editor.copies; } };
+  const { instance } = await WebAssembly.instantiate(readFileSync(path), { page });
+  const editor = { ...instance.exports, copies: 0 };
+  kFrameWidth = editor.EditorFrameWidth();
+  kFrameHeight = editor.EditorFrameHeight();
+  kFrameBytes = kFrameWidth * kFrameHeight * 4;
+  kKeyF1 = editor.EditorKeyF1();
+  kKeyEscape = editor.EditorKeyEscape();
+  return editor;
 }
 
-// The frame loop's order: a scene pass, then the step, for every step; then the passes.
+// As the scene tool draws it: every step a frame pass of the page's, with the animation on,
+// then the points as they are after the steps, drawn passes times.
 export function RenderInModule(editor, scene) {
   for (const [index, x, y] of scene.points ?? []) editor.EditorPlacePoint(index, x, y);
+  editor.EditorSetAnimating(1);
+  for (let step = 0; step < (scene.steps ?? 0); ++step) editor.EditorRunPass();
   editor.EditorSetAnimating(scene.animating ? 1 : 0);
-  for (let step = 0; step < (scene.steps ?? 0); ++step) {
-    editor.RenderScene();
-    editor.AnimateStep();
-  }
   for (let pass = 0; pass < (scene.passes ?? 2); ++pass) editor.RenderScene();
 }
 

@@ -1,4 +1,4 @@
-#include "app/input.h"
+#include "editor/input.h"
 
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -10,6 +10,10 @@ namespace {
 
 inline std::int16_t Clamp(std::int16_t value, std::int16_t hi) {
     return value < 0 ? 0 : (value > hi ? hi : value);
+}
+
+inline std::int16_t Saturate16(std::int32_t value) {
+    return static_cast<std::int16_t>(value < -32768 ? -32768 : (value > 32767 ? 32767 : value));
 }
 
 }  // namespace
@@ -44,4 +48,8 @@ void HandleRelease() { input.dragging = 0; }
 std::uint32_t ClampIntoFrame(std::uint32_t position) {
     const ControlPoint point = Unpack(position);
     return Pack({Clamp(point.x, kFrameWidth - 1), Clamp(point.y, kFrameHeight - 1)});
+}
+
+std::uint32_t PackPointerPosition(std::int32_t x, std::int32_t y) {
+    return Pack({Saturate16(x), Saturate16(y)});
 }

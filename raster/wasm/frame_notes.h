@@ -1,9 +1,10 @@
-// NoteFrameRun for the WebAssembly build; x86 builds have raster/x86/frame_writes.h in
-// its place. Every routine that draws into the frame notes each run of pixels it writes in
-// a row, so that the page's conversion (wasm/canvas_pixels.cpp) visits only the blocks
-// drawn since it last ran, not the whole frame. The clear notes nothing: the conversion
-// visits again every block whose canvas pixels are not background, which covers all that
-// a clear can change.
+// NoteFrameRun for the WebAssembly build; x86 builds have raster/x86/frame_notes.h in its
+// place. Every run of pixels drawn into a row of the frame is noted (WriteFrameRun,
+// raster/frame_writes.h), so that the page's conversion (wasm/canvas_pixels.cpp) visits
+// only the blocks drawn since it last ran, not the whole frame. The clear notes nothing:
+// the conversion visits again every block whose canvas pixels are not background, which
+// covers all that a clear can change. Plain C++, so that a native test builds the drawing
+// with these notes and checks them (tests/unit/frame_notes_test.cpp).
 #pragma once
 #include <cstdint>
 
@@ -25,7 +26,8 @@ constexpr int FirstPixelOfBlock(int entry) {
 
 // 1 where a drawing routine wrote into the block since the conversion last ran. The
 // drawing routines set entries; the conversion reads them and sets them back to 0.
-extern std::uint8_t frameBlockWritten[kFrameBlockCount];
+// Zero-initialised, so it costs nothing in the module file.
+inline std::uint8_t frameBlockWritten[kFrameBlockCount];
 
 // Row y from column first to column last, both in the frame, first <= last; a caller may
 // name a wider run than it writes, never a narrower one.
@@ -37,7 +39,9 @@ inline void NoteFrameRun(std::int32_t y, std::int32_t first, std::int32_t last) 
     // and only a long run takes the loop; a vectorised loop would cost more than it saves.
     rowEntries[firstColumn * kFrameHeight] = 1;
     rowEntries[lastColumn * kFrameHeight] = 1;
+#if defined(__clang__)
 #pragma clang loop vectorize(disable) unroll(disable)
+#endif
     for (std::uint32_t column = firstColumn + 1; column < lastColumn; ++column) {
         rowEntries[column * kFrameHeight] = 1;
     }

@@ -1,10 +1,13 @@
 // Which processors each program accepts, from CPUID leaf 1 and XCR0 as a processor and its
 // system report them.
-#include "app/processor_support.h"
+#include "editor/x86/processor_support.h"
 
 #include <doctest.h>
 
 #include <cstdint>
+#include <string>
+
+#include "curve/segment.h"
 
 namespace {
 
@@ -12,7 +15,7 @@ constexpr std::uint32_t kAvxBits = kCpuidEcxAvx | kCpuidEcxOsxsave;
 constexpr std::uint64_t kSavedState = 0x1 | kXcr0SseState | kXcr0AvxState;  // x87, SSE, AVX
 
 struct ProcessorCase {
-    const char* name;
+    std::string name;  // text in CAPTURE, unlike a const char*
     ProcessorReport report;
     bool runsSse2;
     bool runsAvx;
@@ -53,6 +56,17 @@ TEST_CASE("each program runs only where the processor and its system support its
         CAPTURE(processor.name);
         CHECK(CanRun(InstructionSet::kSse2, processor.report) == processor.runsSse2);
         CHECK(CanRun(InstructionSet::kAvx, processor.report) == processor.runsAvx);
+    }
+}
+
+// The 8-lane variant is the AVX one and the 4-lane variant the SSE2 one: each test program
+// links one variant's check, as the programs do, and holds it to that instruction set's
+// column of the table.
+TEST_CASE("this program's variant runs only where its instruction set does") {
+    for (const ProcessorCase& processor : kProcessorCases) {
+        CAPTURE(processor.name);
+        CHECK(VariantRunsOn(processor.report) ==
+              (kLanes == 8 ? processor.runsAvx : processor.runsSse2));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/processor_support.h"
+#include "editor/x86/processor_support.h"
 
 bool CanRun(InstructionSet instructionSet, const ProcessorReport& report) {
     switch (instructionSet) {

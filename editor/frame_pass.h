@@ -1,7 +1,9 @@
-// One pass of the frame loop, written over the platform calls it makes so that the order
-// of drawing, copying, pausing, animating and taking a message is plain code that the
-// unit tests run natively with a platform of their own (tests/unit/frame_pass_test.cpp).
-// The shipped programs instantiate it with the Windows calls (app/main.cpp).
+// One pass of the frame loop, written once over the platform calls it makes, so that the
+// order of drawing, copying, pausing, animating and taking a message is plain code that
+// every shell runs: the Windows programs with the Windows calls (app/main.cpp), the web
+// modules with the page's (wasm/module.cpp), the scene tool with none
+// (tests/tools/render_scene.cpp), and the unit tests with a scripted platform of their own
+// (tests/unit/frame_pass_test.cpp).
 #pragma once
 
 #include "curve/bounce.h"

@@ -1,7 +1,7 @@
 // CPUID and XGETBV are instructions, not system calls: the check imports nothing.
 #include <cpuid.h>
 
-#include "app/processor_support.h"
+#include "editor/x86/processor_support.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// What keys and mouse messages do to the editor's state, apart from the Windows calls
-// around them, so that it builds and is tested on any platform.
+// What keys and pointer input do to the editor's state, apart from the platform calls
+// around them: the Windows window procedure and the page's events both come here, and it
+// builds and is tested on any platform.
 #pragma once
 #include <cstdint>
 
@@ -28,3 +29,9 @@ void HandleRelease();
 // The position with x brought into 0..1279 and y into 0..1023; positions inside the
 // frame come back unchanged.
 std::uint32_t ClampIntoFrame(std::uint32_t position);
+
+// A pointer position of any size packed as a mouse message's position. A page may report
+// positions far outside the frame during a captured drag; each coordinate is saturated to
+// 16 bits, so that a far position stays on its own side of the frame instead of wrapping
+// around into it, as cutting it to 16 bits would.
+std::uint32_t PackPointerPosition(std::int32_t x, std::int32_t y);

@@ -27,3 +27,8 @@ bool CanRun(InstructionSet instructionSet, const ProcessorReport& report);
 
 // Asks the processor (processor_report.cpp).
 ProcessorReport ReadProcessorReport();
+
+// Whether the variant that a program links runs on a processor that reports this; defined
+// once per variant (variant_check.cpp), from what the variant needs
+// (editor/<isa>/requirement.h). VariantRunsHere (editor/variant.h) asks this processor.
+bool VariantRunsOn(const ProcessorReport& report);
