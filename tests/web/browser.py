@@ -240,7 +240,9 @@ class Page:
         """A pointer position (CSS pixels) inside device pixel (x, y), or None where this
         engine's pointer cannot reach that device pixel."""
         if self.fractional_pointer:
-            return ((x + 0.5) / self.ratio, (y + 0.5) / self.ratio)
+            # Where a mouse reports itself: the device pixel's top-left corner, a whole
+            # device position, as the system's pointer has.
+            return (x / self.ratio, y / self.ratio)
         # A whole CSS position lies in the device pixel that its ratio multiple falls in.
         ratio = fractions.Fraction(self.ratio).limit_denominator(100)
         position = []
@@ -405,6 +407,8 @@ KEY_NAMES = {"F1": "F1", "Escape": "ESCAPE", "ArrowDown": "ARROW_DOWN", "Enter":
 # WebDriver's code points for the same keys.
 KEY_VALUES = {"F1": "\ue031", "Escape": "\ue00c", "ArrowDown": "\ue015", "Enter": "\ue007",
               "Space": " ", "Tab": "\ue004"}
+# Firefox activates a focused button on Return, which WebDriver names apart from Enter.
+KEY_VALUES["Enter"] = "\ue006"
 
 
 # --- Firefox --------------------------------------------------------------------------------
