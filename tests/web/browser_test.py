@@ -460,10 +460,12 @@ PHONES_AND_TABLETS = [
     (1180, 820, 2)]
 
 
-def CheckFits(page, label):
+def CheckFits(page, label, screen_width=None):
     """The canvas lies wholly in the viewport, shown no larger than one canvas pixel to one
-    device pixel, and nothing on the page is wider than the viewport."""
+    device pixel, and nothing on the page is wider than the viewport, or than the screen's
+    width where a phone's browser would widen its viewport to what is too wide."""
     width, height = page.viewport_size()
+    width = min(width, screen_width or width)
     left, top, canvas_width, canvas_height = page.canvas_box()
     if left + canvas_width > width + 0.5 or top + canvas_height > height + 0.5:
         raise Failure("%s: the canvas (%g, %g, %gx%g) does not fit in %dx%d"
@@ -490,18 +492,18 @@ def fit(page, tools, work_dir, picture, devices):
         page.set_device(width, height, ratio)
         page.open()
         page.wait_for_frame("the initial frame, " + label, tool.frame(), read=page.canvas_rgb)
-        CheckFits(page, label + " at load")
+        CheckFits(page, label + " at load", width)
         # Turned: the canvas fits the new shape (a rotation, or a window made so).
         page.set_device(height, width, ratio)
         turned = "%s turned to %dx%d" % (label, height, width)
-        page.wait_for(turned + " to fit", lambda: Fits(page, turned))
-        CheckFits(page, turned)
+        page.wait_for(turned + " to fit", lambda: Fits(page, turned, height))
+        CheckFits(page, turned, height)
     scaled_drag(page, tools, work_dir, picture)
 
 
-def Fits(page, label):
+def Fits(page, label, screen_width):
     try:
-        CheckFits(page, label)
+        CheckFits(page, label, screen_width)
         return True
     except Failure:
         return False
