@@ -394,9 +394,11 @@ class ChromiumPage(Page):
             self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def key(self, key):
+        """A key by its name here, or as Selenium's Keys gives it."""
         from selenium.webdriver.common.action_chains import ActionChains
         from selenium.webdriver.common.keys import Keys
-        ActionChains(self.driver).send_keys(getattr(Keys, KEY_NAMES[key])).perform()
+        value = getattr(Keys, KEY_NAMES[key]) if key in KEY_NAMES else key
+        ActionChains(self.driver).send_keys(value).perform()
 
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
