@@ -620,6 +620,12 @@ class WebKitPage(Page):
         except Exception:
             pass  # no page yet
 
+    def set_device(self, width, height, ratio):
+        """A window of that size; the ratio is the one the browser started with."""
+        if ratio != self.ratio:
+            raise CannotRun("WebKitGTK takes its ratio once, at start (GDK_SCALE)")
+        self.resize(width, height)
+
     def mouse(self, steps):
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
         actions = ActionBuilder(self.driver)

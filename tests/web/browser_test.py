@@ -663,6 +663,8 @@ CASES = {
     "small-window": (small_window, {"window": (760, 560)}, ALL),
     "small-window-ratio-2": (small_window, {"window": (700, 560), "scale": 2}, ALL),
     "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
+    # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
+    "fit-window": (fit, {}, ("webkit",), {"devices": [(1100, 500, 1), (600, 900, 1)]}),
     "touch": (touch, {}, ("chromium",)),
     "one-pointer": (one_pointer, {}, ("chromium",)),
     "back-button": (back_button, {}, ("chromium",)),
