@@ -248,7 +248,7 @@ async function Start() {
   const buttonListeners = [
     [animationButton, () => Key(kKeyCodes.F1)],
     [endButton, () => Key(kKeyCodes.Escape)],
-    [lanesButton, () => SwitchLanes().catch(Fail)],
+    [lanesButton, () => SwitchLanes().catch(SwitchFailed)],
   ];
 
   function End() {
@@ -284,6 +284,12 @@ async function Start() {
   ShowModule(module);
   document.body.dataset.state = 'running';
   frameRequest = requestAnimationFrame(Pass);
+}
+
+// The running module goes on; only the other one did not load.
+function SwitchFailed(error) {
+  status.textContent = `The other module could not be loaded: ${error.message}.`;
+  console.error(error);
 }
 
 function Fail(error) {

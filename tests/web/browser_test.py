@@ -668,7 +668,7 @@ CASES = {
     "touch": (touch, {}, ("chromium",)),
     "one-pointer": (one_pointer, {}, ("chromium",)),
     "back-button": (back_button, {}, ("chromium",)),
-    "screenshot": (load, {"window": (1320, 1260)}, ("chromium",)),
+    "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
 for ratio, widths in DESKTOP_WIDTHS.items():
     CASES["device-pixels-%g" % ratio] = (
