@@ -8,6 +8,7 @@ const kFrameHeight = 1024;
 const kKeyCodes = { F1: 0x70, Escape: 0x1b };
 const kModuleNames = { 8: 'editor-8.wasm', 4: 'editor-4.wasm' };
 const kProgramNames = { 8: 'curve-editor-avx.exe', 4: 'curve-editor-sse2.exe' };
+const kControlPointCount = 9;
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
 const kFingerReach = 22;
@@ -127,7 +128,7 @@ async function LoadModule(lanes) {
 
 // The other module takes over the same curve: every point and the animation as they are.
 function CarryOver(from, to) {
-  for (let index = 0; index < 9; ++index) {
+  for (let index = 0; index < kControlPointCount; ++index) {
     const point = from.EditorControlPoint(index);
     to.EditorPlacePoint(index, (point << 16) >> 16, point >> 16);
   }
@@ -197,7 +198,7 @@ async function Start() {
     const primaryDown = (event.buttons & 1) !== 0;
     // The left button pressed while another was down comes as a move, not a press.
     if (dragPointer === null) {
-      if (event.button === 0 && primaryDown) Press(event);
+      if (event.button === 0 && primaryDown && event.target === canvas) Press(event);
       return;
     }
     if (!OwnsDrag(event)) return;

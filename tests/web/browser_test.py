@@ -582,8 +582,14 @@ def one_pointer(page, tools, work_dir, picture):
                 ("move",) + at((450, 350)), ("up", 2), ("move",) + at((460, 360))])
     moved.append((2, 410, 310))
     page.wait_for_frame("point 2 left where the left button came up", tool.frame(moved))
+    # The other way round: right down first, then left, which comes as a move: it grabs,
+    # and the left button's release ends the drag.
+    page.mouse([("move",) + at((408, 310)), ("down", 2), ("down", 0),
+                ("move",) + at((415, 315)), ("up", 0), ("move",) + at((470, 370)), ("up", 2)])
+    moved[-1] = (2, 415, 315)
+    page.wait_for_frame("point 2 dragged by a left press inside a chord", tool.frame(moved))
     # A release the page never saw: the next move has no button down.
-    page.mouse([("move",) + at((408, 310)), ("down", 0), ("move",) + at((420, 320))])
+    page.mouse([("move",) + at((413, 315)), ("down", 0), ("move",) + at((420, 320))])
     page.buttons = 0
     page.mouse([("move",) + at((480, 380)), ("move",) + at((490, 390))])
     moved[-1] = (2, 420, 320)
