@@ -546,6 +546,33 @@ class FirefoxPage(Page):
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
              "actions": actions}]})
 
+    def touches(self, frames):
+        """As ChromiumPage.touches: one touch pointer per finger, moved and then pressed or
+        lifted in each state, whole CSS pixels."""
+        fingers = sorted({finger for fingers in frames for finger, _, _ in fingers})
+        sources = {finger: [] for finger in fingers}
+        down = set()
+        for state in frames + [[]]:
+            now = {finger: (x, y) for finger, x, y in state}
+            for finger in fingers:
+                if finger in now:
+                    x, y = now[finger]
+                    sources[finger].append({"type": "pointerMove", "x": int(x), "y": int(y)})
+                else:
+                    sources[finger].append({"type": "pause", "duration": 0})
+                if finger in now and finger not in down:
+                    sources[finger].append({"type": "pointerDown", "button": 0})
+                elif finger in down and finger not in now:
+                    sources[finger].append({"type": "pointerUp", "button": 0})
+                else:
+                    sources[finger].append({"type": "pause", "duration": 0})
+            down = set(now)
+        self.call("input.performActions", {"context": self.context, "actions": [
+            {"type": "pointer", "id": "finger%d" % finger,
+             "parameters": {"pointerType": "touch"}, "actions": actions}
+            for finger, actions in sources.items()]})
+        self.call("input.releaseActions", {"context": self.context})
+
     def key(self, key):
         value = KEY_VALUES[key]
         self.call("input.performActions", {"context": self.context, "actions": [

@@ -539,21 +539,27 @@ def touch(page, tools, work_dir, picture):
                 touches += 1
         print("%s: %d touches around point 3, each grabbed it" % (label, touches))
     # Reach ends: on the curve far from every square, point 0; on the background, none.
-    page.set_device(390, 844, 3)
+    # On the tablet, where the canvas is shown one to one, a touch lands on a known pixel.
+    page.set_device(1024, 1366, 2)
     page.open()
-    page.wait_for_frame("the initial frame, phone", tool.frame(), read=page.canvas_rgb)
-    left, top, canvas_width, canvas_height = page.canvas_box()
-    css = lambda x, y: (left + (x + 0.5) * canvas_width / FRAME_WIDTH,
-                        top + (y + 0.5) * canvas_height / FRAME_HEIGHT)
-    target = css(700, 400)
-    page.touches([[(1,) + css(*ON_CURVE)], [(1,) + target]])
-    FindPoint(page, tool, 0, target, [], "a touch on the curve, away from the squares, grabs 0")
+    initial = Start(page, tool)
+    # Pixels of the curve near ON_CURVE, which runs level there: a touch reaches every
+    # other row only, so the search goes on to where the curve turns.
+    near = sorted(((dx * dx + dy * dy, (ON_CURVE[0] + dx, ON_CURVE[1] + dy))
+                   for dx in range(-30, 31) for dy in range(-30, 31)))
+    on_curve = [TouchAt(page, pixel) for _, pixel in near]
+    on_curve = [(css, landed) for css, landed in on_curve if initial.getpixel(landed) == WHITE]
+    if not on_curve:
+        raise Failure("no touch reaches the curve near %s" % (ON_CURVE,))
+    target, landed = TouchAt(page, (700, 400))
+    page.touches([[(1,) + on_curve[0][0]], [(1,) + target]])
+    page.wait_for_frame("a touch on the curve at %s, away from the squares, grabs point 0"
+                        % (on_curve[0][1],), tool.frame([(0,) + landed]))
     page.open()
-    page.wait_for_frame("the initial frame again", tool.frame(), read=page.canvas_rgb)
-    page.touches([[(1,) + css(*BACKGROUND)], [(1,) + target]])
+    Start(page, tool)
+    page.touches([[(1,) + TouchAt(page, BACKGROUND)[0]], [(1,) + target]])
     page.wait_frames(5)
-    page.wait_for_frame("a touch on the background grabs nothing", tool.frame(),
-                        read=page.canvas_rgb)
+    page.wait_for_frame("a touch on the background grabs nothing", tool.frame())
 
 
 def one_pointer(page, tools, work_dir, picture):
@@ -671,7 +677,7 @@ CASES = {
     "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
     # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
     "fit-window": (fit, {}, ("webkit",), {"devices": [(1100, 500, 1), (600, 900, 1)]}),
-    "touch": (touch, {}, ("chromium",)),
+    "touch": (touch, {}, ("chromium", "firefox")),
     "one-pointer": (one_pointer, {}, ("chromium",)),
     "back-button": (back_button, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
