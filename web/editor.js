@@ -156,6 +156,8 @@ async function Start() {
   let switching = false;
   // The pointer whose press began the drag: only it moves the point and ends the drag.
   let dragPointer = null;
+  // Each pointer's buttons as its last event had them, to tell a button newly pressed.
+  const pointerButtons = new Map();
 
   // The Windows frame loop's order: draw, copy, then the animation step.
   function Pass() {
@@ -190,15 +192,19 @@ async function Start() {
   function OwnsDrag(event) { return dragPointer !== null && event.pointerId === dragPointer; }
 
   function OnPointerDown(event) {
+    pointerButtons.set(event.pointerId, event.buttons);
     if (dragPointer !== null || event.button !== 0) return;
     Press(event);
     event.preventDefault();
   }
   function OnPointerMove(event) {
+    const before = pointerButtons.get(event.pointerId);
+    pointerButtons.set(event.pointerId, event.buttons);
     const primaryDown = (event.buttons & 1) !== 0;
     // The left button pressed while another was down comes as a move, not a press.
     if (dragPointer === null) {
-      if (event.button === 0 && primaryDown && event.target === canvas) Press(event);
+      const pressed = before !== undefined && (before & 1) === 0 && primaryDown;
+      if (pressed && event.target === canvas) Press(event);
       return;
     }
     if (!OwnsDrag(event)) return;
@@ -206,7 +212,10 @@ async function Start() {
     if (!primaryDown) { EndDrag(); return; }
     module.editor.EditorMove(...FramePosition(event));
   }
-  function OnPointerEnd(event) { if (OwnsDrag(event)) EndDrag(); }
+  function OnPointerEnd(event) {
+    if (event.type !== 'lostpointercapture') pointerButtons.set(event.pointerId, event.buttons);
+    if (OwnsDrag(event)) EndDrag();
+  }
 
   function Key(code) {
     if (module.editor.EditorKeyDown(code) === 1) End();

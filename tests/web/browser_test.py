@@ -566,57 +566,76 @@ def one_pointer(page, tools, work_dir, picture):
     """The pointer that began a drag owns it: a second finger neither takes the point nor
     ends the drag when it lifts. The drag ends when the left button is no longer down on a
     move (a chord, a lost release), on a window blur and on a lost capture; a pen presses
-    exactly, as a mouse does."""
+    exactly, as a mouse does. Fingers where the engine has touch input here, the lost
+    release and the pen where its mouse can be told so (Chromium)."""
     tool = tools[8]
-    page.set_device(820, 1180, 2)
-    page.open()
+    if page.engine != "webkit":
+        page.set_device(820, 1180, 2)
+        page.open()
     Start(page, tool)
+    reach = lambda pixel: Reachable(page, *pixel)
     at = lambda pixel: page.css_at_frame(*pixel)
-    # Two fingers: the second lands on point 2's square and moves, then lifts; the first
-    # goes on dragging point 3.
-    finger = lambda pixel: TouchAt(page, pixel)[0]
-    last, landed = TouchAt(page, (740, 540))
-    page.touches([[(1,) + finger(MARKER_PRESS[3])], [(1,) + finger((700, 500))],
-                  [(1,) + finger((700, 500)), (2,) + finger(MARKER_2)],
-                  [(1,) + finger((700, 500)), (2,) + finger((300, 300))],
-                  [(1,) + finger((720, 520))], [(1,) + last]])
-    moved = [(3,) + landed]
-    page.wait_for_frame("point 3 dragged by the first finger alone", tool.frame(moved))
+    # A press inside the square of a point at pixel, and pixels the pointer reaches.
+    on_square = lambda point: Reachable(page, point[0] - 3, point[1], within=1)
+    moved = []
+    if hasattr(page, "touches"):
+        # Two fingers: the second lands on point 2's square and moves, then lifts; the
+        # first goes on dragging point 3.
+        finger = lambda pixel: TouchAt(page, pixel)[0]
+        last, landed = TouchAt(page, (740, 540))
+        page.touches([[(1,) + finger(MARKER_PRESS[3])], [(1,) + finger((700, 500))],
+                      [(1,) + finger((700, 500)), (2,) + finger(MARKER_2)],
+                      [(1,) + finger((700, 500)), (2,) + finger((300, 300))],
+                      [(1,) + finger((720, 520))], [(1,) + last]])
+        moved = [(3,) + landed]
+        page.wait_for_frame("point 3 dragged by the first finger alone", tool.frame(moved))
     # A chord: left down on point 2, right down, left up; then moves follow no more.
-    page.mouse([("move",) + at(MARKER_2), ("down", 0), ("move",) + at((400, 300)),
-                ("down", 2), ("move",) + at((410, 310)), ("up", 0),
-                ("move",) + at((450, 350)), ("up", 2), ("move",) + at((460, 360))])
-    moved.append((2, 410, 310))
+    point = reach((410, 310))
+    page.mouse([("move",) + at(on_square(INITIAL_POINTS[2])), ("down", 0),
+                ("move",) + at(reach((400, 300))), ("down", 2), ("move",) + at(point),
+                ("up", 0), ("move",) + at(reach((450, 350))), ("up", 2),
+                ("move",) + at(reach((460, 360)))])
+    moved.append((2,) + point)
     page.wait_for_frame("point 2 left where the left button came up", tool.frame(moved))
     # The other way round: right down first, then left, which comes as a move: it grabs,
     # and the left button's release ends the drag.
-    page.mouse([("move",) + at((408, 310)), ("down", 2), ("down", 0),
-                ("move",) + at((415, 315)), ("up", 0), ("move",) + at((470, 370)), ("up", 2)])
-    moved[-1] = (2, 415, 315)
+    press, point = on_square(point), reach((415, 315))
+    page.mouse([("move",) + at(press), ("down", 2), ("down", 0), ("move",) + at(point),
+                ("up", 0), ("move",) + at(reach((470, 370))), ("up", 2)])
+    moved[-1] = (2,) + point
     page.wait_for_frame("point 2 dragged by a left press inside a chord", tool.frame(moved))
-    # A release the page never saw: the next move has no button down.
-    page.mouse([("move",) + at((413, 315)), ("down", 0), ("move",) + at((420, 320))])
-    page.buttons = 0
-    page.mouse([("move",) + at((480, 380)), ("move",) + at((490, 390))])
-    moved[-1] = (2, 420, 320)
-    page.wait_for_frame("point 2 left where the lost release was", tool.frame(moved))
+    if page.engine == "chromium":
+        # A release the page never saw: the next move has no button down.
+        press, point = on_square(point), reach((420, 320))
+        page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
+        page.buttons = 0
+        page.mouse([("move",) + at(reach((480, 380))), ("move",) + at(reach((490, 390)))])
+        moved[-1] = (2,) + point
+        page.wait_for_frame("point 2 left where the lost release was", tool.frame(moved))
     # A window blur ends the drag, though the button is still down.
-    page.mouse([("move",) + at((418, 320)), ("down", 0), ("move",) + at((430, 330))])
+    press, point = on_square(point), reach((430, 330))
+    page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
     page.script("window.dispatchEvent(new Event('blur'))")
-    page.mouse([("move",) + at((500, 400)), ("up", 0), ("move",) + at((510, 410))])
-    moved[-1] = (2, 430, 330)
+    page.mouse([("move",) + at(reach((500, 400))), ("up", 0), ("move",) + at(reach((510, 410)))])
+    moved[-1] = (2,) + point
     page.wait_for_frame("point 2 left where the window lost the focus", tool.frame(moved))
     # A lost capture ends it too.
-    page.script("window.lastPointer = null; document.getElementById('frame')."
-                "addEventListener('pointerdown', e => window.lastPointer = e.pointerId)")
-    page.mouse([("move",) + at((428, 330)), ("down", 0), ("move",) + at((440, 340))])
+    # The id of the pointer with the left button down (a press may come as a move, where
+    # the engine still counts another button as down).
+    page.script("window.lastPointer = null; for (const type of ['pointerdown', 'pointermove'])"
+                " window.addEventListener(type, e => { if (e.buttons & 1) "
+                "window.lastPointer = e.pointerId; })")
+    press, point = on_square(point), reach((440, 340))
+    page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
     # The browser's own loss of the capture (another element or the system taking it)
     # comes as this event; here it is made up, with the dragging pointer's id.
     page.script("document.getElementById('frame').dispatchEvent(new PointerEvent("
                 "'lostpointercapture', {bubbles: true, pointerId: window.lastPointer}))")
-    page.mouse([("move",) + at((520, 420)), ("up", 0)])
-    moved[-1] = (2, 440, 340)
+    page.mouse([("move",) + at(reach((520, 420))), ("up", 0)])
+    moved[-1] = (2,) + point
     page.wait_for_frame("point 2 left where the capture was lost", tool.frame(moved))
+    if page.engine != "chromium":
+        return
     # A pen is exact: one pixel right of point 1's square is the background, and grabs
     # nothing (a finger there would grab point 1).
     left, top, right, bottom = Square(INITIAL_POINTS[1])
@@ -678,7 +697,7 @@ CASES = {
     # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
     "fit-window": (fit, {}, ("webkit",), {"devices": [(1100, 500, 1), (600, 900, 1)]}),
     "touch": (touch, {}, ("chromium", "firefox")),
-    "one-pointer": (one_pointer, {}, ("chromium",)),
+    "one-pointer": (one_pointer, {}, ALL),
     "back-button": (back_button, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
