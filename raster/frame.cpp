@@ -8,3 +8,39 @@ PickId PickAt(std::uint32_t position) {
     if (x >= kFrameWidth || y >= kFrameHeight) return kNoPick;
     return static_cast<PickId>(frameBuffer.pixels[y * kFrameWidth + x] >> 24);
 }
+
+namespace {
+
+// A marker pixel is red whatever its index; lines, whose pick id 0 is also marker 0's,
+// are white or green.
+inline bool IsMarkerPixel(std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == kMarkerColour; }
+
+inline int Min(int a, int b) { return a < b ? a : b; }
+inline int Max(int a, int b) { return a > b ? a : b; }
+
+}  // namespace
+
+std::uint32_t NearestMarkerPixel(std::uint32_t position, int radius) {
+    radius = Min(Max(radius, 0), kMaxPickRadius);
+    const int x = static_cast<std::int16_t>(position & 0xFFFF);
+    const int y = static_cast<std::int16_t>(position >> 16);
+    std::uint32_t nearest = position;
+    int nearestDistance = radius * radius + 1;
+    PickId nearestId = 0;
+    for (int row = Max(y - radius, 0); row <= Min(y + radius, kFrameHeight - 1); ++row) {
+        for (int column = Max(x - radius, 0); column <= Min(x + radius, kFrameWidth - 1);
+             ++column) {
+            const std::uint32_t pixel = frameBuffer.pixels[row * kFrameWidth + column];
+            if (!IsMarkerPixel(pixel)) continue;
+            const int distance = (column - x) * (column - x) + (row - y) * (row - y);
+            const PickId id = static_cast<PickId>(pixel >> 24);
+            if (distance < nearestDistance || (distance == nearestDistance && id > nearestId)) {
+                nearestDistance = distance;
+                nearestId = id;
+                nearest =
+                    static_cast<std::uint32_t>(row) << 16 | static_cast<std::uint32_t>(column);
+            }
+        }
+    }
+    return nearest;
+}

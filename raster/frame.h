@@ -45,3 +45,11 @@ void ClearFrame();
 // position is a mouse message's lParam: x in the low 16 bits, y in the high 16 bits.
 // Positions outside the frame yield kNoPick.
 PickId PickAt(std::uint32_t position);
+
+// A fingertip covers many pixels and its contact point lands a few pixels off what it
+// aims at, so a touch reads the frame around it: the position of the marker pixel
+// nearest to position within radius pixels (a disc, clipped to the frame), the higher
+// pick id on a tie, as the frame draws it on top; position itself where the disc holds
+// no marker pixel. radius is brought into 0..kMaxPickRadius, which bounds the pixels read.
+constexpr int kMaxPickRadius = 255;
+std::uint32_t NearestMarkerPixel(std::uint32_t position, int radius);

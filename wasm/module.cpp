@@ -45,11 +45,24 @@ EDITOR_EXPORT("EditorPress") void EditorPress(std::int32_t x, std::int32_t y) {
     HandlePress(PackPointerPosition(x, y));
 }
 
+// A finger's press: the marker nearest to it within radius frame pixels, else the pixel
+// under it (raster/frame.h); the page passes its finger's reach in frame pixels.
+EDITOR_EXPORT("EditorTouchPress")
+void EditorTouchPress(std::int32_t x, std::int32_t y, std::int32_t radius) {
+    HandlePress(NearestMarkerPixel(PackPointerPosition(x, y), radius));
+}
+
 EDITOR_EXPORT("EditorMove") void EditorMove(std::int32_t x, std::int32_t y) {
     HandleMove(PackPointerPosition(x, y));
 }
 
 EDITOR_EXPORT("EditorRelease") void EditorRelease() { HandleRelease(); }
+
+// 1 while a control point follows the pointer: the page gives the drag to the pointer
+// whose press began it.
+EDITOR_EXPORT("EditorDragging") std::int32_t EditorDragging() {
+    return static_cast<std::int32_t>(input.dragging);
+}
 
 // 1 when the key ends the editor.
 EDITOR_EXPORT("EditorKeyDown") std::int32_t EditorKeyDown(std::int32_t virtualKey) {
@@ -72,7 +85,20 @@ EDITOR_EXPORT("EditorFrameHeight") std::int32_t EditorFrameHeight() { return kFr
 EDITOR_EXPORT("EditorKeyF1") std::int32_t EditorKeyF1() { return kKeyF1; }
 EDITOR_EXPORT("EditorKeyEscape") std::int32_t EditorKeyEscape() { return kKeyEscape; }
 
-// --- scenes for the tests and benchmarks, which compare the module with the native core --
+// What the page carries over to the other module when the lane switch changes it: each
+// point packed as a mouse position is, and the animation flag (EditorPlacePoint and
+// EditorSetAnimating put them back).
+EDITOR_EXPORT("EditorControlPoint") std::uint32_t EditorControlPoint(std::int32_t index) {
+    if (index < 0 || index >= kControlPointCount) return 0;
+    return Pack(curve.controlPoints[index]);
+}
+
+EDITOR_EXPORT("EditorAnimating") std::int32_t EditorAnimating() {
+    return curve.animating != 0 ? 1 : 0;
+}
+
+// --- scenes for the tests and benchmarks, which compare the module with the native core, and
+// the lane switch, which puts the points and the animation into the other module ----------
 
 EDITOR_EXPORT("RenderScene") void ExportedRenderScene() { RenderScene(); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release archive, made as the README says (the package target): the files it holds,
 # the programs in it the same as the build's, its SHA256SUMS passing sha256sum -c, the two
-# texts with Windows line ends, and each program's version resource.
+# texts with Windows line ends, what README.txt tells, and each program's version resource.
 # Usage: package.sh BUILD_DIR VERSION PROGRAM_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -49,6 +49,19 @@ for text in README.txt LICENSE.txt; do
         fail "$text has $lines lines of which $crlf end with CR LF"
 done
 grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt does not name version $version"
+# What a person reads before starting a program: the screen it needs, the Windows
+# versions, and each program's refusal exactly as its error box shows it (the text is
+# read from the program itself; the README may wrap it across lines).
+readme=$(tr -s ' \r\n' ' ' <"$folder/README.txt")
+for program in curve-editor-avx.exe curve-editor-sse2.exe; do
+    refusal=$(strings -n 20 "$folder/$program" | grep -m 1 '^This program needs a processor')
+    [ -n "$refusal" ] || fail "$program holds no refusal text"
+    grep -qF "\"$refusal\"" <<<"$readme" || fail "README.txt does not quote $program's refusal: $refusal"
+done
+for words in "1280 x 1024 pixels plus the window's title bar" "Windows versions: Vista, 7, 8, 8.1, 10 and 11" \
+    "display scaling"; do
+    grep -qF "$words" <<<"$readme" || fail "README.txt does not say: $words"
+done
 grep -q '^Copyright (c) the curve editor authors'$'\r$' "$folder/LICENSE.txt" ||
     fail "LICENSE.txt lacks the copyright line"
 

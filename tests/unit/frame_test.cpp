@@ -115,3 +115,63 @@ TEST_CASE("positions outside the frame pick nothing and read nothing") {
     }
     CHECK(PickAt(PackPosition(1279, 1023)) == 0);
 }
+
+namespace {
+
+// Two markers and a polygon edge through the reach of a touch: point 3 at (300, 200)
+// draws its square over columns 295..299, rows 198..202; point 5 at (340, 200) over
+// 335..339; a green edge runs along row 210; point 1 at (0, 0) is clamped into the
+// top-left corner, columns 0..4, rows 3..7.
+void DrawTouchScene() {
+    ResetEditor();
+    ClearFrame();
+    raster.DrawColour = kPolygonColour;
+    DrawLine(250, 210, 400, 210);
+    DrawMarker(PackPosition(300, 200), 3);
+    DrawMarker(PackPosition(340, 200), 5);
+    DrawMarker(PackPosition(0, 0), 1);
+}
+
+}  // namespace
+
+TEST_CASE("NearestMarkerPixel finds the marker pixel nearest a touch, else the touch itself") {
+    DrawTouchScene();
+    struct Case {
+        const char* name;
+        int x, y, radius;
+        int foundX, foundY;
+    };
+    const Case cases[] = {
+        {"on a marker pixel: that pixel", 297, 200, 22, 297, 200},
+        {"right of a square: its nearest column", 309, 200, 22, 299, 200},
+        {"below a square, on the polygon: the marker, not the line", 297, 210, 22, 297, 202},
+        {"between two squares: the nearer one", 320, 200, 22, 335, 200},
+        {"halfway between two squares: the higher id", 317, 200, 22, 335, 200},
+        {"a square exactly at the radius is in reach", 299, 222, 20, 299, 202},
+        {"a square one pixel past the radius is not", 299, 223, 20, 299, 223},
+        {"on the polygon, no square in reach: the line's pixel", 380, 210, 22, 380, 210},
+        {"on the background, nothing in reach: the touch", 600, 600, 22, 600, 600},
+        {"a disc over the frame's corner reads only inside it", 8, 9, 22, 4, 7},
+        {"a touch left of and above the frame", -3, -2, 22, 0, 3},
+        {"radius 0 is the pixel alone", 300, 200, 0, 300, 200},
+        {"a negative radius is radius 0", 294, 200, -9, 294, 200},
+        {"a radius past the largest is the largest", 300 + 40 + kMaxPickRadius, 200, 10000,
+         300 + 40 + kMaxPickRadius, 200},
+        {"the largest radius reaches that far", 339 + kMaxPickRadius, 200, 10000, 339, 200},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        const std::uint32_t found = NearestMarkerPixel(PackPosition(c.x, c.y), c.radius);
+        CHECK(found == PackPosition(c.foundX, c.foundY));
+    }
+    CHECK(GuardsIntact());
+}
+
+TEST_CASE("a touch picks through NearestMarkerPixel what the frame shows there") {
+    DrawTouchScene();
+    // The square's id, not the polygon's 0 that lies under the finger.
+    CHECK(PickAt(PackPosition(297, 210)) == 0);
+    CHECK(PickAt(NearestMarkerPixel(PackPosition(297, 210), 22)) == 3);
+    CHECK(PickAt(NearestMarkerPixel(PackPosition(380, 210), 22)) == 0);
+    CHECK(PickAt(NearestMarkerPixel(PackPosition(600, 600), 22)) == kNoPick);
+}

@@ -1,45 +1,95 @@
-"""The page in headless Chromium, driven as a user drives it, checked against the native
-scene tool of the running module's lane width.
+"""The page in Chromium, Firefox and WebKit, driven as a user drives it, checked against the
+native scene tool of the running module's lane width. Positions come from the screen: the
+canvas's first device pixel is found in a capture of the whole viewport, and a press aims
+at the device pixel that shows a frame pixel there.
 
-    browser_test.py SITE_DIR TOOL_8 TOOL_4 WORK_DIR CASE [PICTURE]
+    browser_test.py SITE_DIR TOOL_8 TOOL_4 WORK_DIR ENGINE CASE [PICTURE]
 
-CASE is one of the functions named in CASES below.
+CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
+import math
 import os
 import sys
 import time
 
-from selenium.webdriver.common.keys import Keys
+from browser import (FRAME_HEIGHT, FRAME_WIDTH, SKIP_EXIT_CODE, CannotRun, Failure,
+                     OpenPage, SceneTool)
 
-from browser import Failure, OpenPage, SceneTool
-
-# Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
+# Where the points start, as the editor's initial frame shows them.
+INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
+                  (999, 470), (209, 230), (129, 888)]
 MARKER_2 = (497, 90)
 ON_CURVE = (115, 485)      # the first curve point of segment 0: id 0, grabs point 0
 BACKGROUND = (1200, 1000)  # far from everything drawn
 # Segment 0 with these points draws its step 40 one pixel apart in the two widths.
 LANE_ROUNDING = [(0, 730, 175), (1, 1002, 341), (2, 728, 848), (3, 880, 720)]
 MARKER_PRESS = [(7, 20), (37, 700), (497, 90), (597, 700)]  # inside squares 0 to 3
+RED, GREEN, WHITE, BLACK = (255, 0, 0), (0, 255, 0), (255, 255, 255), (0, 0, 0)
 
 
-def drag_point(page, press, to):
-    """Drags from frame pixel press to (about) frame pixel to; returns where it landed,
-    the frame pixel under the pointer at the release."""
-    start, _ = page.viewport_point(*press)
-    end, landed = page.viewport_point(*to)
-    page.drag(start, [end])
-    return landed
+def Square(point):
+    """The square of a point as the frame draws it: left of the point's column, centred on
+    its row, the point first brought into 5..1275 by 5..1019."""
+    x = min(max(point[0], 5), FRAME_WIDTH - 5)
+    y = min(max(point[1], 5), FRAME_HEIGHT - 5)
+    return (x - 5, y - 2, x - 1, y + 2)
 
+
+def Reachable(page, x, y, within=2):
+    """The frame pixel nearest (x, y), within a few pixels, that this engine's pointer can
+    reach as the screen shows the canvas; None if there is none."""
+    candidates = sorted(((dx * dx + dy * dy, x + dx, y + dy)
+                         for dx in range(-within, within + 1)
+                         for dy in range(-within, within + 1)))
+    for _, cx, cy in candidates:
+        if page.css_at_frame(cx, cy) is not None:
+            return (cx, cy)
+    return None
+
+
+def Start(page, tool):
+    """Waits for the initial frame on screen and finds the canvas's first device pixel."""
+    initial = tool.frame()
+    page.locate_canvas(initial, "the initial frame on screen")
+    return initial
+
+
+def DragPoint(page, press, to):
+    """A mouse drag from about frame pixel press to about frame pixel to, each moved to a
+    pixel the pointer reaches; returns where it landed."""
+    start, end = Reachable(page, *press), Reachable(page, *to)
+    page.drag_frame(start, [end])
+    return end
+
+
+def Grabbed(frame, pixel):
+    """The point that a mouse press on pixel grabs, from what the frame shows there: a red
+    square its point (the callers press only near squares they know), the white curve or
+    the green polygon point 0, the black background none."""
+    colour = frame.getpixel(pixel)
+    if colour == BLACK:
+        return None
+    if colour in (WHITE, GREEN):
+        return 0
+    if colour == RED:
+        for index, point in enumerate(INITIAL_POINTS):
+            left, top, right, bottom = Square(point)
+            if left <= pixel[0] <= right and top <= pixel[1] <= bottom:
+                return index
+    raise Failure("frame pixel %s shows %s, which the test does not expect" % (pixel, colour))
+
+
+# --- the cases ------------------------------------------------------------------------------
 
 def load(page, tools, work_dir, picture):
     """No console error, no request but to this site, the title and text, the exact
     initial frame on screen."""
-    page.wait_for_frame("the initial frame", tools[8].frame())
-    title = page.driver.title
+    Start(page, tools[8])
+    title = page.script("return document.title")
     if "F1" not in title or "Escape" not in title or "curve" not in title.lower():
         raise Failure("the title does not say what this is and the controls: " + title)
-    text = page.driver.find_element("tag name", "header").text
+    text = page.script("return document.querySelector('header').textContent")
     for words in ["Drag a red square", "F1", "Escape", "8 lanes", "editor-8.wasm"]:
         if words not in text:
             raise Failure("the page text lacks %r: %s" % (words, text))
@@ -54,117 +104,341 @@ def load(page, tools, work_dir, picture):
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
-        page.driver.save_screenshot(picture)
+        with open(picture, "wb") as file:
+            file.write(page.viewport_png())
 
 
 def pointer(page, tools, work_dir, picture):
     """A marker follows a drag, a press on the curve grabs point 0, a press on the
-    background grabs nothing; each frame exactly the native one."""
+    background grabs nothing, a drag past the edge stops at the edge, and a position far
+    past the frame stays on its own side; each frame exactly the native one."""
     tool = tools[8]
-    page.wait_for_frame("the initial frame", tool.frame())
-    landed = drag_point(page, ON_CURVE, (300, 600))
-    moved = [(0, landed[0], landed[1])]
+    Start(page, tool)
+    landed = DragPoint(page, ON_CURVE, (300, 600))
+    moved = [(0,) + landed]
     page.wait_for_frame("point 0 dragged by the curve", tool.frame(moved))
-    landed = drag_point(page, MARKER_2, (812, 433))
-    moved.append((2, landed[0], landed[1]))
+    landed = DragPoint(page, MARKER_2, (812, 433))
+    moved.append((2,) + landed)
     page.wait_for_frame("marker 2 dragged", tool.frame(moved))
     # A drag that leaves the canvas goes on following the pointer: the point ends on
-    # the frame's edge, where the pointer left it. The square lies left of its point's
-    # column; the point's own pixel is the polygon's.
-    start, _ = page.viewport_point(landed[0] - 3, landed[1])
-    left, top, width, height = page.canvas_box()
-    outside = (int(left + width + 40), int(top + 300 * height / 1024))
-    page.drag(start, [outside])
-    moved[-1] = (2, 1279, page.frame_pixel_at(*outside)[1])
+    # the frame's edge, where the pointer left it.
+    start = Reachable(page, landed[0] - 3, landed[1])
+    row = Reachable(page, 1279, 300)[1]
+    outside = page.css_at_frame(1279, row)
+    page.mouse([("move",) + page.css_at_frame(*start), ("down", 0),
+                ("move", outside[0] + 40, outside[1]), ("up", 0)])
+    moved[-1] = (2, 1279, row)
     page.wait_for_frame("marker 2 dragged out past the right edge", tool.frame(moved))
-    drag_point(page, BACKGROUND, (640, 512))
+    DragPoint(page, BACKGROUND, (640, 512))
     page.wait_frames(5)
     page.wait_for_frame("nothing moved by a press on the background", tool.frame(moved))
+    # Positions far past any screen: the conversion to whole pixels must not wrap them
+    # round to the other side. The drag is real; only the far moves are made up, with the
+    # dragging pointer's own id.
+    page.script("window.lastPointer = null; document.getElementById('frame')."
+                "addEventListener('pointerdown', e => window.lastPointer = e.pointerId)")
+    # An engine that keeps event positions as 32-bit integers (WebKit) cannot even make
+    # such an event; there the far moves are left out.
+    if page.script("return new PointerEvent('pointermove', {clientX: 3e9}).clientX") != 3e9:
+        print("%s keeps event positions as 32-bit integers: no far moves" % page.engine)
+        return
+    for far, corner in [(1e12, (1279, 1023)), (-1e12, (0, 0)), (3e9, (1279, 1023))]:
+        square = Square((moved[-1][1], moved[-1][2]))
+        press = Reachable(page, square[0] + 2, (square[1] + square[3]) // 2)
+        page.mouse([("move",) + page.css_at_frame(*press), ("down", 0)])
+        page.script(
+            "const canvas = document.getElementById('frame');"
+            "canvas.dispatchEvent(new PointerEvent('pointermove', {bubbles: true,"
+            " pointerId: window.lastPointer, pointerType: 'mouse', isPrimary: true,"
+            " buttons: 1, clientX: arguments[0], clientY: arguments[0]}));", far)
+        page.mouse([("up", 0)])
+        moved[-1] = (2,) + corner
+        page.wait_for_frame("marker 2 moved to %g, %g" % (far, far), tool.frame(moved))
 
 
 def keys(page, tools, work_dir, picture):
-    """F1 starts the animation, F1 again stops it where it is; Escape ends the editor."""
+    """F1 starts the animation, F1 again stops it where it is; Escape ends the editor, and
+    F1 never reaches the browser, not even after the end."""
     tool = tools[8]
-    initial = tool.frame()
-    page.wait_for_frame("the initial frame", initial)
+    initial = Start(page, tool)
+    RecordKeys(page)
     started = time.monotonic()
-    page.key(Keys.F1)
+    page.key("F1")
     page.wait_for("the animation to start",
-                  lambda: page.screenshot_rgb().tobytes() != initial.tobytes())
+                  lambda: page.screen_frame().tobytes() != initial.tobytes())
     # A bound on the steps taken so far: the page steps once a display frame.
     bound = lambda: int((time.monotonic() - started) * 250) + 300
-    running = page.screenshot_rgb()
+    running = page.screen_frame()
     if tool.find_steps(running, True, bound(), work_dir) is None:
         raise Failure("while animating the canvas shows no frame of the native animation")
-    page.key(Keys.F1)
+    page.key("F1")
     page.wait_frames(3)
-    stopped = page.screenshot_rgb()
-    steps = tool.find_steps(stopped, False, bound(), work_dir)
-    if steps is None:
+    stopped = page.screen_frame()
+    if tool.find_steps(stopped, False, bound(), work_dir) is None:
         raise Failure("after F1 again the canvas shows no stopped frame of the native "
                       "animation (capture in %s)" % work_dir)
     page.wait_frames(10)
-    if page.screenshot_rgb().tobytes() != stopped.tobytes():
+    if page.screen_frame().tobytes() != stopped.tobytes():
         raise Failure("the animation went on after F1 again")
-    page.key(Keys.ESCAPE)
+    page.key("Escape")
     page.wait_for("the page to say that the editor has ended", lambda: page.state() == "ended")
     if "Reload the page" not in page.status():
         raise Failure("the page does not say how to start again: " + page.status())
-    drag_point(page, MARKER_PRESS[1], (600, 600))
-    page.key(Keys.F1)
+    DragPoint(page, MARKER_PRESS[1], (600, 600))
+    page.key("F1")
     page.wait_frames(10)
-    if page.screenshot_rgb().tobytes() != stopped.tobytes():
+    if page.screen_frame().tobytes() != stopped.tobytes():
         raise Failure("the canvas changed after Escape")
+    CheckKeysKept(page, ["F1", "F1", "Escape", "F1"])
     if page.console_errors():
         raise Failure("console errors: %s" % page.console_errors())
 
 
+def RecordKeys(page):
+    # Registered after the page's own listener on the same target, so it runs after it.
+    page.script("window.keysSeen = []; window.addEventListener('keydown', e => "
+                "window.keysSeen.push([e.key, e.defaultPrevented]))")
+
+
+def CheckKeysKept(page, expected):
+    seen = page.script("return window.keysSeen")
+    if [key for key, _ in seen] != expected:
+        raise Failure("the keys that reached the page: %s, not %s" % (seen, expected))
+    passed = [key for key, prevented in seen if key == "F1" and not prevented]
+    if passed:
+        raise Failure("F1 went on to the browser: %s" % seen)
+
+
+def controls(page, tools, work_dir, picture):
+    """The buttons on the page do what F1 and Escape do, by pointer and by keyboard, and
+    say so to assistive technology."""
+    tool = tools[8]
+    initial = Start(page, tool)
+    names = page.script(
+        "return ['animation', 'end', 'lanes'].map(id => { const b = document.getElementById(id);"
+        " return [b.tagName, b.disabled, b.textContent.replace(/\\s+/g, ' ').trim(),"
+        " b.getAttribute('aria-keyshortcuts'), b.getAttribute('aria-pressed')]; })")
+    expected = [("Animation", "F1", "false"), ("End the editor", "Escape", None),
+                ("Switch to 4 lanes", None, None)]
+    for (tag, disabled, text, shortcut, pressed), (words, key, state) in zip(names, expected):
+        if tag != "BUTTON" or disabled or words not in text or shortcut != key or \
+                pressed != state:
+            raise Failure("the control %r is not an enabled button named %r for %s "
+                          "(pressed %s): %s" % (text, words, key, state, names))
+    if page.engine == "chromium":
+        accessible = page.driver.find_element("id", "animation").accessible_name
+        if "Animation" not in accessible:
+            raise Failure("the animation button's accessible name is %r" % accessible)
+    RecordKeys(page)
+    page.click_element("animation")
+    page.wait_for("the animation to start by the button",
+                  lambda: page.screen_frame().tobytes() != initial.tobytes())
+    if page.script("return document.getElementById('animation').getAttribute('aria-pressed')") \
+            != "true":
+        raise Failure("the animation button does not say that it is on")
+    # The keyboard: the focused button takes Enter, as any button does. Headless Firefox
+    # never has the system's focus, and there a key from WebDriver reaches the button's
+    # listeners but does not activate it: the button is clicked instead.
+    page.script("document.getElementById('animation').focus()")
+    if page.engine == "firefox":
+        print("firefox: headless, a key does not activate a focused button; clicked instead")
+        page.click_element("animation")
+        page.key("Enter")
+    else:
+        page.key("Enter")
+    page.wait_frames(3)
+    stopped = page.screen_frame()
+    page.wait_frames(10)
+    if page.screen_frame().tobytes() != stopped.tobytes():
+        raise Failure("Enter on the focused animation button did not stop the animation")
+    if tools[8].find_steps(stopped, False, 5000, work_dir) is None:
+        raise Failure("the stopped frame is not one of the native animation")
+    page.click_element("end")
+    page.wait_for("the end button to end the editor", lambda: page.state() == "ended")
+    disabled = page.script("return ['animation', 'end', 'lanes'].map("
+                           "id => document.getElementById(id).disabled)")
+    if disabled != [True, True, True]:
+        raise Failure("after the end the buttons are still enabled: %s" % disabled)
+    page.key("F1")
+    page.wait_frames(5)
+    CheckKeysKept(page, ["Enter", "F1"])
+    if page.screen_frame().tobytes() != stopped.tobytes():
+        raise Failure("the canvas changed after the end")
+
+
 def lane_switch(page, tools, work_dir, picture):
-    """The lane-rounding scene, dragged into place, shows the 8-lane pixels; the switch
-    loads the 4-lane module, and the same scene then shows the 4-lane pixels."""
-    for lanes, other in [(8, 4), (4, 8)]:
-        page.wait_for_frame("the initial frame, %d lanes" % lanes, tools[lanes].frame())
-        moved = []
-        for (index, x, y), press in zip(LANE_ROUNDING, MARKER_PRESS):
-            landed = drag_point(page, press, (x, y))
-            if landed != (x, y):
-                raise Failure("the pointer reached %s, not %s" % (landed, (x, y)))
-            moved.append((index, x, y))
-            page.wait_for_frame("point %d placed, %d lanes" % (index, lanes),
-                                tools[lanes].frame(moved))
-        if tools[other].frame(moved).tobytes() == page.screenshot_rgb().tobytes():
-            raise Failure("the lane-rounding scene shows the %d-lane pixels" % other)
-        if lanes == 8:
-            page.driver.find_element("css selector", "#lanes option[value='4']").click()
-            page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
-            if "lanes=4" not in page.driver.current_url:
-                raise Failure("the address does not keep the choice: " + page.driver.current_url)
+    """The lane-rounding scene, dragged into place, shows the 8-lane pixels; a key on the
+    focused switch changes nothing; choosing the switch loads the 4-lane module with the
+    same points, which then show the 4-lane pixels; a reload keeps the choice."""
+    page.wait_for_frame("the initial frame, 8 lanes", tools[8].frame(), read=page.canvas_rgb)
+    Start(page, tools[8])
+    moved = []
+    for (index, x, y), press in zip(LANE_ROUNDING, MARKER_PRESS):
+        if page.css_at_frame(x, y) is None:
+            raise Failure("this test needs a ratio at which every pixel is reachable")
+        DragPoint(page, press, (x, y))
+        moved.append((index, x, y))
+        page.wait_for_frame("point %d placed, 8 lanes" % index, tools[8].frame(moved))
+    if tools[4].frame(moved).tobytes() == page.screen_frame().tobytes():
+        raise Failure("the lane-rounding scene shows the 4-lane pixels")
+    page.script("document.getElementById('lanes').focus()")
+    for key in ["ArrowDown", "ArrowDown"]:
+        page.key(key)
+    page.wait_frames(10)
+    if "editor-8.wasm" not in page.status() or "lanes=4" in page.script("return location.href"):
+        raise Failure("a key on the focused switch changed the module: " + page.status())
+    page.click_element("lanes")
+    page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
+    page.wait_for_frame("the same points under the 4-lane module", tools[4].frame(moved))
+    if "lanes=4" not in page.script("return location.href"):
+        raise Failure("the address does not keep the choice")
+    page.open("?lanes=4")
+    page.wait_for_frame("the initial frame after a reload, 4 lanes", tools[4].frame())
+    page.click_element("lanes")
+    page.wait_for("the 8-lane module", lambda: "editor-8.wasm" in page.status())
+    page.wait_for_frame("the initial points under the 8-lane module", tools[8].frame())
+
+
+def EdgeProbes(page):
+    """Pixels on each edge of point 2's square and just outside it, along its middle
+    row or column, moved along the edge to where the pointer reaches; a probe whose row
+    or column the pointer cannot reach is left out."""
+    left, top, right, bottom = Square(INITIAL_POINTS[2])
+    middle_x, middle_y = (left + right) // 2, (top + bottom) // 2
+    wanted = [(middle_x, top), (middle_x, top - 1), (middle_x, bottom), (middle_x, bottom + 1),
+              (left, middle_y), (left - 1, middle_y), (right, middle_y), (right + 1, middle_y)]
+    probes = []
+    for x, y in wanted:
+        along = [(x + d, y) for d in (0, -1, 1)] if x == middle_x else [(x, y + d) for d in
+                                                                          (0, -1, 1)]
+        found = [pixel for pixel in along if page.css_at_frame(*pixel) is not None]
+        if found:
+            probes.append(found[0])
+    return probes
+
+
+def device_pixels(page, tools, work_dir, picture, widths):
+    """At each window width, wherever the layout puts the canvas, a mouse press on a device
+    pixel picks the frame pixel that the screen shows there: on and just outside every
+    edge of a marker; and the drag then puts the point on the pixel under the pointer."""
+    tool = tools[8]
+    initial = tool.frame()
+    target = (812, 433)
+    report = []
+    for width in widths:
+        height = int(FRAME_HEIGHT / page.ratio) + 450
+        page.resize(width, height)
+        layout = "%d px wide at ratio %g" % (width, page.ratio)
+        page.wait_for("the canvas one to one, " + layout, lambda: OneToOne(page))
+        origin = page.locate_canvas(initial, "the initial frame on screen, " + layout)
+        top = page.canvas_box()[1]
+        probes = EdgeProbes(page)
+        if len(probes) < 4:
+            raise Failure("%s: the pointer reaches only %s" % (layout, probes))
+        for probe in probes:
+            grabbed = Grabbed(initial, probe)
+            end = Reachable(page, *target)
+            page.drag_frame(probe, [end])
+            page.wait_frames(2)
+            moved = [] if grabbed is None else [(grabbed,) + end]
+            page.wait_for_frame("%s, a press at %s grabs %s" % (layout, probe, grabbed),
+                                tool.frame(moved))
+            if grabbed is not None:
+                Restore(page, tool, grabbed, end)
+        report.append("%s: box top %.3f, first device pixel %s, %d presses"
+                      % (layout, top, origin, len(probes)))
+    print("\n".join(report))
+
+
+def Restore(page, tool, index, at):
+    home = INITIAL_POINTS[index]
+    if page.css_at_frame(*home) is None:
+        page.open()
+        page.locate_canvas(tool.frame(), "the initial frame after a reload")
+        return
+    left, top, right, bottom = Square(at)
+    page.drag_frame(Reachable(page, left + 2, top + 2, within=1), [home])
+    page.wait_for_frame("point %d back home" % index, tool.frame())
+
+
+def OneToOne(page):
+    left, top, width, height = page.canvas_box()
+    return abs(width * page.ratio - FRAME_WIDTH) < 0.5 and abs(height * page.ratio -
+                                                               FRAME_HEIGHT) < 0.5
 
 
 def scaled_drag(page, tools, work_dir, picture):
-    """However the canvas is shown, the drag lands the point on the frame pixel under the
+    """However the canvas is shown, a drag lands the point where the screen shows the
     pointer, and the canvas holds the native frame."""
     tool = tools[8]
     page.wait_for_frame("the initial frame", tool.frame(), read=page.canvas_rgb)
     left, top, width, height = page.canvas_box()
-    ratio = page.driver.execute_script("return window.devicePixelRatio")
-    if ratio * width > 1280.5 or ratio * height > 1024.5:
+    if page.ratio * width > 1280.5 or page.ratio * height > 1024.5:
         raise Failure("the canvas is shown larger than its pixels: %gx%g CSS pixels at %g"
-                      % (width, height, ratio))
-    landed = drag_point(page, MARKER_2, (813, 431))
-    page.wait_for_frame("marker 2 under the pointer", tool.frame([(2,) + landed]),
-                        read=page.canvas_rgb)
+                      % (width, height, page.ratio))
+    start = MarkerOnScreen(page, INITIAL_POINTS[2])
+    target = (left + width * 0.63, top + height * 0.42)
+    page.mouse([("move",) + start, ("down", 0), ("move",) + target, ("up", 0)])
+    FindPoint(page, tool, 2, target, [])
+
+
+def MarkerOnScreen(page, point):
+    """The middle of a point's red square as the viewport capture shows it, in CSS pixels:
+    where a person would put the pointer or the finger."""
+    left, top, width, height = page.canvas_box()
+    sx, sy = width / FRAME_WIDTH, height / FRAME_HEIGHT
+    x0, y0, x1, y1 = Square(point)
+    # The device pixels around where the square should show, searched for red.
+    capture = page.viewport_rgb()
+    ratio = page.ratio
+    box = (int((left + (x0 - 8) * sx) * ratio), int((top + (y0 - 8) * sy) * ratio),
+           int(math.ceil((left + (x1 + 9) * sx) * ratio)),
+           int(math.ceil((top + (y1 + 9) * sy) * ratio)))
+    reds = [(x, y) for x in range(box[0], box[2]) for y in range(box[1], box[3])
+            if Reddish(capture.getpixel((x, y)))]
+    if not reds:
+        raise Failure("no red square of the point at %s on screen near %s" % (point, box))
+    return (sum(x + 0.5 for x, _ in reds) / len(reds) / ratio,
+            sum(y + 0.5 for _, y in reds) / len(reds) / ratio)
+
+
+def Reddish(rgb):
+    r, g, b = rgb
+    return r > 120 and g < 80 and b < 80
+
+
+def FindPoint(page, tool, index, css, moved, label=None):
+    """Waits until the canvas shows point index moved to the frame pixel under CSS
+    position css, give or take one pixel where the canvas is scaled; returns that pixel."""
+    left, top, width, height = page.canvas_box()
+    fx = int((css[0] - left) * FRAME_WIDTH / width)
+    fy = int((css[1] - top) * FRAME_HEIGHT / height)
+    candidates = [(fx + dx, fy + dy) for dy in (0, -1, 1, -2, 2) for dx in (0, -1, 1, -2, 2)]
+    found = [None]
+
+    def shown():
+        frame = page.canvas_rgb().tobytes()
+        for x, y in candidates:
+            if tool.frame(moved + [(index, x, y)]).tobytes() == frame:
+                found[0] = (x, y)
+                return True
+        return False
+    page.wait_for(label or "point %d near frame pixel %s" % (index, (fx, fy)), shown)
+    return found[0]
 
 
 def small_window(page, tools, work_dir, picture):
     """In a window smaller than the frame the canvas is scaled down to fit, and a drag
     still lands where the pointer is."""
-    left, top, width, height = page.canvas_box()
-    ratio = page.driver.execute_script("return window.devicePixelRatio")
-    if ratio * width >= 1280 or top + height > page.driver.execute_script(
-            "return window.innerHeight") + 0.5:
-        raise Failure("the canvas is not scaled down to fit: %gx%g CSS pixels at %g"
-                      % (width, height, ratio))
+    def scaled_to_fit():
+        left, top, width, height = page.canvas_box()
+        return page.ratio * width < 1280 and top + height <= page.viewport_size()[1] + 0.5
+    # The window takes its size when the window system gets to it, maybe after the load.
+    try:
+        page.wait_for("the canvas scaled down to fit", scaled_to_fit)
+    except Failure:
+        raise Failure("the canvas is not scaled down to fit: %s CSS pixels at %g in %s"
+                      % (page.canvas_box(), page.ratio, page.viewport_size()))
     scaled_drag(page, tools, work_dir, picture)
 
 
@@ -173,36 +447,296 @@ def one_to_one(page, tools, work_dir, picture):
     left, top, width, height = page.canvas_box()
     if (width, height) != (640, 512):
         raise Failure("the canvas is %gx%g CSS pixels, not 640x512" % (width, height))
-    page.wait_for_frame("the initial frame in device pixels", tools[8].frame())
+    Start(page, tools[8])
+    landed = DragPoint(page, MARKER_2, (813, 431))
+    page.wait_for_frame("marker 2 under the pointer", tools[8].frame([(2,) + landed]))
+
+
+# --- fitting the screen ----------------------------------------------------------------------
+
+PHONES_AND_TABLETS = [
+    # width, height, ratio: phones upright and on their side, the narrowest phone, tablets
+    (390, 844, 3), (844, 390, 3), (667, 375, 2), (360, 640, 3), (820, 1180, 2),
+    (1180, 820, 2)]
+
+
+def CheckFits(page, label, screen_width=None):
+    """The canvas lies wholly in the viewport, shown no larger than one canvas pixel to one
+    device pixel, and nothing on the page is wider than the viewport, or than the screen's
+    width where a phone's browser would widen its viewport to what is too wide."""
+    width, height = page.viewport_size()
+    width = min(width, screen_width or width)
+    left, top, canvas_width, canvas_height = page.canvas_box()
+    if left + canvas_width > width + 0.5 or top + canvas_height > height + 0.5:
+        raise Failure("%s: the canvas (%g, %g, %gx%g) does not fit in %dx%d"
+                      % (label, left, top, canvas_width, canvas_height, width, height))
+    if canvas_width * page.ratio > FRAME_WIDTH + 0.5:
+        raise Failure("%s: the canvas is shown larger than its pixels" % label)
+    wide = page.script(
+        "const width = document.documentElement.clientWidth; return [document."
+        "documentElement.scrollWidth].concat(Array.from(document.querySelectorAll('body *'))"
+        ".filter(e => e.getBoundingClientRect().right > width + 0.5).map(e => e.tagName + "
+        "'#' + e.id + ' ' + e.getBoundingClientRect().right))")
+    if wide[0] > width or wide[1:]:
+        raise Failure("%s: the page is %d px wide in a %d px viewport: %s"
+                      % (label, wide[0], width, wide[1:]))
+    return canvas_width, canvas_height
+
+
+def fit(page, tools, work_dir, picture, devices):
+    """Opened on each screen, the page fits the canvas at once; turned, it fits again; the
+    frame stays exact, and a drag on it lands under the pointer."""
+    tool = tools[8]
+    for width, height, ratio in devices:
+        label = "%dx%d at %g" % (width, height, ratio)
+        page.set_device(width, height, ratio)
+        page.open()
+        page.wait_for_frame("the initial frame, " + label, tool.frame(), read=page.canvas_rgb)
+        CheckFits(page, label + " at load", width)
+        # Turned: the canvas fits the new shape (a rotation, or a window made so).
+        page.set_device(height, width, ratio)
+        turned = "%s turned to %dx%d" % (label, height, width)
+        page.wait_for(turned + " to fit", lambda: Fits(page, turned, height))
+        CheckFits(page, turned, height)
     scaled_drag(page, tools, work_dir, picture)
 
 
+def Fits(page, label, screen_width):
+    try:
+        CheckFits(page, label, screen_width)
+        return True
+    except Failure:
+        return False
+
+
+# --- touch and several pointers (Chromium's emulation) --------------------------------------
+
+def touch(page, tools, work_dir, picture):
+    """On a phone, a finger anywhere within its reach of point 3's square grabs point 3,
+    never point 0 through the polygon nearby; a finger on the curve away from every square
+    grabs point 0, on the background nothing. The radius is checked on a tablet too."""
+    tool = tools[8]
+    for width, height, ratio, step in [(390, 844, 3, 3), (1024, 1366, 2, 6)]:
+        label = "%dx%d at %g" % (width, height, ratio)
+        page.set_device(width, height, ratio)
+        page.open()
+        page.wait_for_frame("the initial frame, " + label, tool.frame(), read=page.canvas_rgb)
+        left, top, canvas_width, canvas_height = page.canvas_box()
+        targets = [(left + canvas_width * 0.55, top + canvas_height * 0.4),
+                   (left + canvas_width * 0.75, top + canvas_height * 0.4)]
+        home = MarkerOnScreen(page, INITIAL_POINTS[3])
+        # A 13 x 13 CSS pixel grid around the square's middle as the screen shows it.
+        touches = 0
+        at = home
+        for dy in range(-6, 7, step):
+            for dx in range(-6, 7, step):
+                target = targets[touches % 2]
+                page.touches([[(1, at[0] + dx, at[1] + dy)], [(1,) + target]])
+                landed = FindPoint(page, tool, 3, target, [],
+                                   "%s: a touch %+d, %+d CSS px from point 3 grabs it"
+                                   % (label, dx, dy))
+                at = MarkerOnScreen(page, landed)
+                touches += 1
+        print("%s: %d touches around point 3, each grabbed it" % (label, touches))
+    # Reach ends: on the curve far from every square, point 0; on the background, none.
+    # On the tablet, where the canvas is shown one to one, a touch lands on a known pixel.
+    page.set_device(1024, 1366, 2)
+    page.open()
+    initial = Start(page, tool)
+    # Pixels of the curve near ON_CURVE, which runs level there: a touch reaches every
+    # other row only, so the search goes on to where the curve turns.
+    near = sorted(((dx * dx + dy * dy, (ON_CURVE[0] + dx, ON_CURVE[1] + dy))
+                   for dx in range(-30, 31) for dy in range(-30, 31)))
+    on_curve = [TouchAt(page, pixel) for _, pixel in near]
+    on_curve = [(css, landed) for css, landed in on_curve if initial.getpixel(landed) == WHITE]
+    if not on_curve:
+        raise Failure("no touch reaches the curve near %s" % (ON_CURVE,))
+    target, landed = TouchAt(page, (700, 400))
+    page.touches([[(1,) + on_curve[0][0]], [(1,) + target]])
+    page.wait_for_frame("a touch on the curve at %s, away from the squares, grabs point 0"
+                        % (on_curve[0][1],), tool.frame([(0,) + landed]))
+    page.open()
+    Start(page, tool)
+    page.touches([[(1,) + TouchAt(page, BACKGROUND)[0]], [(1,) + target]])
+    page.wait_frames(5)
+    page.wait_for_frame("a touch on the background grabs nothing", tool.frame())
+
+
+def one_pointer(page, tools, work_dir, picture):
+    """The pointer that began a drag owns it: a second finger neither takes the point nor
+    ends the drag when it lifts. The drag ends when the left button is no longer down on a
+    move (a chord, a lost release), on a window blur and on a lost capture; a pen presses
+    exactly, as a mouse does. Fingers where the engine has touch input here, the lost
+    release and the pen where its mouse can be told so (Chromium)."""
+    tool = tools[8]
+    if page.engine != "webkit":
+        page.set_device(820, 1180, 2)
+        page.open()
+    Start(page, tool)
+    reach = lambda pixel: Reachable(page, *pixel)
+    at = lambda pixel: page.css_at_frame(*pixel)
+    # A press inside the square of a point at pixel, and pixels the pointer reaches.
+    on_square = lambda point: Reachable(page, point[0] - 3, point[1], within=1)
+    moved = []
+    if hasattr(page, "touches"):
+        # Two fingers: the second lands on point 2's square and moves, then lifts; the
+        # first goes on dragging point 3.
+        finger = lambda pixel: TouchAt(page, pixel)[0]
+        last, landed = TouchAt(page, (740, 540))
+        page.touches([[(1,) + finger(MARKER_PRESS[3])], [(1,) + finger((700, 500))],
+                      [(1,) + finger((700, 500)), (2,) + finger(MARKER_2)],
+                      [(1,) + finger((700, 500)), (2,) + finger((300, 300))],
+                      [(1,) + finger((720, 520))], [(1,) + last]])
+        moved = [(3,) + landed]
+        page.wait_for_frame("point 3 dragged by the first finger alone", tool.frame(moved))
+    # A chord: left down on point 2, right down, left up; then moves follow no more.
+    point = reach((410, 310))
+    page.mouse([("move",) + at(on_square(INITIAL_POINTS[2])), ("down", 0),
+                ("move",) + at(reach((400, 300))), ("down", 2), ("move",) + at(point),
+                ("up", 0), ("move",) + at(reach((450, 350))), ("up", 2),
+                ("move",) + at(reach((460, 360)))])
+    moved.append((2,) + point)
+    page.wait_for_frame("point 2 left where the left button came up", tool.frame(moved))
+    # The other way round: right down first, then left, which comes as a move: it grabs,
+    # and the left button's release ends the drag.
+    press, point = on_square(point), reach((415, 315))
+    page.mouse([("move",) + at(press), ("down", 2), ("down", 0), ("move",) + at(point),
+                ("up", 0), ("move",) + at(reach((470, 370))), ("up", 2)])
+    moved[-1] = (2,) + point
+    page.wait_for_frame("point 2 dragged by a left press inside a chord", tool.frame(moved))
+    if page.engine == "chromium":
+        # A release the page never saw: the next move has no button down.
+        press, point = on_square(point), reach((420, 320))
+        page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
+        page.buttons = 0
+        page.mouse([("move",) + at(reach((480, 380))), ("move",) + at(reach((490, 390)))])
+        moved[-1] = (2,) + point
+        page.wait_for_frame("point 2 left where the lost release was", tool.frame(moved))
+    # A window blur ends the drag, though the button is still down.
+    press, point = on_square(point), reach((430, 330))
+    page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
+    page.script("window.dispatchEvent(new Event('blur'))")
+    page.mouse([("move",) + at(reach((500, 400))), ("up", 0), ("move",) + at(reach((510, 410)))])
+    moved[-1] = (2,) + point
+    page.wait_for_frame("point 2 left where the window lost the focus", tool.frame(moved))
+    # A lost capture ends it too.
+    # The id of the pointer with the left button down (a press may come as a move, where
+    # the engine still counts another button as down).
+    page.script("window.lastPointer = null; for (const type of ['pointerdown', 'pointermove'])"
+                " window.addEventListener(type, e => { if (e.buttons & 1) "
+                "window.lastPointer = e.pointerId; })")
+    press, point = on_square(point), reach((440, 340))
+    page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
+    # The browser's own loss of the capture (another element or the system taking it)
+    # comes as this event; here it is made up, with the dragging pointer's id.
+    page.script("document.getElementById('frame').dispatchEvent(new PointerEvent("
+                "'lostpointercapture', {bubbles: true, pointerId: window.lastPointer}))")
+    page.mouse([("move",) + at(reach((520, 420))), ("up", 0)])
+    moved[-1] = (2,) + point
+    page.wait_for_frame("point 2 left where the capture was lost", tool.frame(moved))
+    if page.engine != "chromium":
+        return
+    # A pen is exact: one pixel right of point 1's square is the background, and grabs
+    # nothing (a finger there would grab point 1).
+    left, top, right, bottom = Square(INITIAL_POINTS[1])
+    beside = (right + 2, bottom)
+    if tool.frame(moved).getpixel(beside) != BLACK:
+        raise Failure("the test expects the background at %s" % (beside,))
+    page.mouse([("move",) + at(beside), ("down", 0), ("move",) + at((900, 900)), ("up", 0)],
+               pointer_type="pen")
+    page.wait_frames(5)
+    page.wait_for_frame("a pen beside a square grabs nothing", tool.frame(moved))
+    last, landed = TouchAt(page, (900, 900))
+    page.touches([[(1,) + finger(beside)], [(1,) + last]])
+    moved.append((1,) + landed)
+    page.wait_for_frame("a finger at the same place grabs point 1", tool.frame(moved))
+
+
+def TouchAt(page, pixel):
+    """A touch position near frame pixel as the screen shows it, and the frame pixel it
+    lands on: Chromium's emulated touches take whole CSS pixels."""
+    css = tuple(int((origin + value) // page.ratio) for origin, value in zip(page.origin, pixel))
+    landed = tuple(int(c * page.ratio) - origin for c, origin in zip(css, page.origin))
+    return css, landed
+
+
+def back_button(page, tools, work_dir, picture):
+    """The mouse's back button does not leave the page while the editor runs."""
+    tool = tools[8]
+    page.navigate("about:blank")
+    page.open()
+    Start(page, tool)
+    landed = DragPoint(page, MARKER_2, (700, 300))
+    moved = [(2,) + landed]
+    page.wait_for_frame("point 2 moved", tool.frame(moved))
+    for button in (3, 4):
+        page.mouse([("move",) + page.css_at_frame(640, 900), ("down", button), ("up", button)])
+        page.wait_frames(10)
+    if "index.html" not in page.script("return location.href") or page.state() != "running":
+        raise Failure("the back button left the page: %s" % page.script("return location.href"))
+    page.wait_for_frame("the edit still there after the back button", tool.frame(moved))
+
+
+# --- the table -------------------------------------------------------------------------------
+
+ALL = ("chromium", "firefox", "webkit")
+DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
+                  1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
+
 CASES = {
-    "load": (load, {}),
-    "pointer": (pointer, {}),
-    "keys": (keys, {}),
-    "lane-switch": (lane_switch, {}),
-    "device-pixel-ratio-2": (one_to_one, {"scale": 2}),
-    "small-window": (small_window, {"window": (760, 560)}),
-    "small-window-ratio-2": (small_window, {"window": (900, 700), "scale": 2}),
-    "screenshot": (load, {"window": (1320, 1260)}),
+    # name: (run, page options, engines, extra arguments)
+    "load": (load, {}, ALL),
+    "pointer": (pointer, {}, ALL),
+    "keys": (keys, {}, ALL),
+    "controls": (controls, {}, ALL),
+    "lane-switch": (lane_switch, {}, ALL),
+    "device-pixel-ratio-2": (one_to_one, {"scale": 2}, ALL),
+    "small-window": (small_window, {"window": (760, 560)}, ALL),
+    "small-window-ratio-2": (small_window, {"window": (700, 560), "scale": 2}, ALL),
+    "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
+    # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
+    "fit-window": (fit, {}, ("webkit",), {"devices": [(1100, 500, 1), (600, 900, 1)]}),
+    "touch": (touch, {}, ("chromium", "firefox")),
+    "one-pointer": (one_pointer, {}, ALL),
+    "back-button": (back_button, {}, ("chromium",)),
+    "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
+for ratio, widths in DESKTOP_WIDTHS.items():
+    CASES["device-pixels-%g" % ratio] = (
+        device_pixels, {"scale": ratio}, ALL if ratio in (1, 2) else ("chromium", "firefox"),
+        {"widths": widths})
 
 
 def main():
-    site_dir, tool_8, tool_4, work_dir, case = sys.argv[1:6]
-    picture = sys.argv[6] if len(sys.argv) > 6 else None
-    run, page_options = CASES[case]
-    work_dir = os.path.join(work_dir, case)
+    if sys.argv[1:] == ["--list"]:
+        # The tests that CMake declares: one per case and engine.
+        for case, entry in CASES.items():
+            if case != "screenshot":
+                for engine in entry[2]:
+                    print(engine, case)
+        return 0
+    site_dir, tool_8, tool_4, work_dir, engine, case = sys.argv[1:7]
+    picture = sys.argv[7] if len(sys.argv) > 7 else None
+    run, page_options, engines = CASES[case][:3]
+    extra = CASES[case][3] if len(CASES[case]) > 3 else {}
+    if engine not in engines:
+        print("SKIPPED: %s is not run in %s" % (case, engine))
+        return SKIP_EXIT_CODE
+    work_dir = os.path.join(work_dir, engine, case)
     os.makedirs(work_dir, exist_ok=True)
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}
+    started = time.monotonic()
     try:
-        with OpenPage(site_dir, work_dir, **page_options) as page:
-            run(page, tools, work_dir, picture)
+        with OpenPage(site_dir, work_dir, engine, **page_options) as page:
+            run(page, tools, work_dir, picture, **extra)
+    except CannotRun as reason:
+        print("SKIPPED: %s cannot run here: %s" % (engine, reason))
+        return SKIP_EXIT_CODE
     except Failure as failure:
-        print("FAIL: %s" % failure)
+        print("FAIL: %s %s: %s" % (engine, case, failure))
+        print("captures and logs kept in %s" % work_dir)
         return 1
-    print("ok %s" % case)
+    print("ok %s %s in %.1f s" % (engine, case, time.monotonic() - started))
     return 0
 
 

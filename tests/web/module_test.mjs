@@ -13,7 +13,8 @@ const kExports = [
   'memory', 'EditorRunPass', 'EditorPress', 'EditorMove', 'EditorRelease', 'EditorKeyDown',
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'RenderScene', 'EditorPlacePoint',
-  'EditorSetAnimating',
+  'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPoint',
+  'EditorAnimating',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
@@ -154,6 +155,53 @@ for (const drag of kDrags) {
   editor.EditorMove(50, 50);  // after the release nothing follows the pointer
   editor.EditorRunPass();
   CheckFrame(editor, { points: drag.expect, passes: 2 }, drag.name);
+}
+
+// --- a finger's press: the nearest square within the reach, else the pixel under it --------
+// Point 3's square covers columns 595 to 599, rows 698 to 702.
+const kTouches = [
+  { name: 'a touch 12 px right of square 3 grabs point 3', at: [611, 700], reach: 22, expect: 3 },
+  { name: 'a touch 20 px below it, in reach, grabs point 3', at: [597, 722], reach: 22, expect: 3 },
+  { name: 'the same touch with a reach of 10 grabs nothing', at: [597, 722], reach: 10, expect: null },
+  { name: 'a touch on the curve, no square in reach, grabs point 0', at: [115, 485], reach: 22, expect: 0 },
+  { name: 'a touch on the background grabs nothing', at: [1200, 1000], reach: 22, expect: null },
+];
+for (const touch of kTouches) {
+  const editor = await LoadModule(modulePath);
+  editor.EditorRunPass();
+  editor.EditorRunPass();
+  editor.EditorTouchPress(...touch.at, touch.reach);
+  Check(editor.EditorDragging() === (touch.expect === null ? 0 : 1),
+    `${touch.name}: the drag is ${touch.expect === null ? 'off' : 'on'}`);
+  editor.EditorMove(900, 900);
+  editor.EditorRelease();
+  Check(editor.EditorDragging() === 0, `${touch.name}: the release ends the drag`);
+  editor.EditorRunPass();
+  CheckFrame(editor, { points: touch.expect === null ? [] : [[touch.expect, 900, 900]], passes: 2 },
+    touch.name);
+}
+
+// --- the lane switch's carry-over: what one module reports, another takes ---------------------
+{
+  const from = await LoadModule(modulePath);
+  const to = await LoadModule(modulePath);
+  from.EditorPlacePoint(4, 1279, 0);
+  from.EditorPlacePoint(7, 3, 1023);
+  from.EditorKeyDown(kKeyF1);
+  const points = [];
+  for (let index = 0; index < 9; ++index) {
+    const point = from.EditorControlPoint(index);
+    points.push([(point << 16) >> 16, point >> 16]);
+    to.EditorPlacePoint(index, ...points[index]);
+  }
+  Check(JSON.stringify(points[4]) === '[1279,0]' && JSON.stringify(points[7]) === '[3,1023]' &&
+    JSON.stringify(points[2]) === '[500,90]', `each point reported as placed: ${JSON.stringify(points)}`);
+  Check(from.EditorAnimating() === 1 && to.EditorAnimating() === 0, 'the animation flag reported');
+  to.EditorSetAnimating(from.EditorAnimating());
+  to.RenderScene();
+  to.RenderScene();
+  CheckFrame(to, { points: [[4, 1279, 0], [7, 3, 1023]], animating: true, passes: 2 },
+    'the other module draws the same curve, animating');
 }
 
 // --- keys ---------------------------------------------------------------------------------
