@@ -269,35 +269,28 @@ async function Start() {
     [lanesButton, () => SwitchLanes().catch(SwitchFailed)],
   ];
 
+  // Adds every listener of the running editor, or takes them all away again.
+  function Listen(on) {
+    const method = on ? 'addEventListener' : 'removeEventListener';
+    for (const [type, listener] of Object.entries(canvasListeners)) canvas[method](type, listener);
+    for (const [button, listener] of buttonListeners) {
+      button[method]('click', listener);
+      button.disabled = !on;
+    }
+    for (const [type, listener] of Object.entries(windowListeners)) window[method](type, listener);
+  }
+
   function End() {
     running = false;
     cancelAnimationFrame(frameRequest);
     EndDrag();
-    for (const [type, listener] of Object.entries(canvasListeners)) {
-      canvas.removeEventListener(type, listener);
-    }
-    for (const [button, listener] of buttonListeners) {
-      button.removeEventListener('click', listener);
-      button.disabled = true;
-    }
-    for (const [type, listener] of Object.entries(windowListeners)) {
-      window.removeEventListener(type, listener);
-    }
+    Listen(false);
     status.textContent = 'The editor has ended. Reload the page to start it again.';
     status.className = 'ended';
     document.body.dataset.state = 'ended';
   }
 
-  for (const [type, listener] of Object.entries(canvasListeners)) {
-    canvas.addEventListener(type, listener);
-  }
-  for (const [button, listener] of buttonListeners) {
-    button.addEventListener('click', listener);
-    button.disabled = false;
-  }
-  for (const [type, listener] of Object.entries(windowListeners)) {
-    window.addEventListener(type, listener);
-  }
+  Listen(true);
   window.addEventListener('keydown', OnKeyDown);
   ShowModule(module);
   document.body.dataset.state = 'running';

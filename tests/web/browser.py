@@ -275,9 +275,27 @@ class Page:
         self.mouse([("move", x, y), ("down", 0), ("up", 0)])
 
 
+# --- the engines that Selenium drives ---------------------------------------------------------
+
+class SeleniumPage(Page):
+    """What the engines that Selenium drives share: its driver is self.driver."""
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def script(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def script_promise(self, body, *args):
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "(function() {" + body + "}).apply(null, Array.from(arguments).slice(0, -1))"
+            ".then(done);", *args)
+
+
 # --- Chromium -------------------------------------------------------------------------------
 
-class ChromiumPage(Page):
+class ChromiumPage(SeleniumPage):
     engine = "chromium"
     fractional_pointer = True
 
@@ -329,21 +347,9 @@ class ChromiumPage(Page):
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
 
-    def navigate(self, url):
-        self.driver.get(url)
-
     def close(self):
         self.driver.quit()
         shutil.rmtree(self.profile, ignore_errors=True)
-
-    def script(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
-    def script_promise(self, body, *args):
-        return self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "(function() {" + body + "}).apply(null, Array.from(arguments).slice(0, -1))"
-            ".then(done);", *args)
 
     def viewport_png(self):
         return base64.b64decode(self.cdp("Page.captureScreenshot", {"format": "png"})["data"])
@@ -582,7 +588,7 @@ class FirefoxPage(Page):
 
 # --- WebKit ---------------------------------------------------------------------------------
 
-class WebKitPage(Page):
+class WebKitPage(SeleniumPage):
     """WebKitGTK's MiniBrowser under WebKitWebDriver, in a private Xvfb display. Its ratio
     is GDK_SCALE, a whole number."""
     engine = "webkit"
@@ -614,9 +620,6 @@ class WebKitPage(Page):
             self.xvfb.stop()
             raise
 
-    def navigate(self, url):
-        self.driver.get(url)
-
     def close(self):
         try:
             self.driver.quit()
@@ -627,15 +630,6 @@ class WebKitPage(Page):
                     os.environ.pop(name, None)
                 else:
                     os.environ[name] = value
-
-    def script(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
-    def script_promise(self, body, *args):
-        return self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "(function() {" + body + "}).apply(null, Array.from(arguments).slice(0, -1))"
-            ".then(done);", *args)
 
     def viewport_png(self):
         return self.driver.get_screenshot_as_png()
