@@ -88,6 +88,10 @@ EDITOR_EXPORT("EditorKeyEscape") std::int32_t EditorKeyEscape() { return kKeyEsc
 // What the page carries over to the other module when the lane switch changes it: each
 // point packed as a mouse position is, and the animation flag (EditorPlacePoint and
 // EditorSetAnimating put them back).
+EDITOR_EXPORT("EditorControlPointCount") std::int32_t EditorControlPointCount() {
+    return kControlPointCount;
+}
+
 EDITOR_EXPORT("EditorControlPoint") std::uint32_t EditorControlPoint(std::int32_t index) {
     if (index < 0 || index >= kControlPointCount) return 0;
     return Pack(curve.controlPoints[index]);

@@ -7,7 +7,6 @@
 
 const kModuleNames = { 8: 'editor-8.wasm', 4: 'editor-4.wasm' };
 const kProgramNames = { 8: 'curve-editor-avx.exe', 4: 'curve-editor-sse2.exe' };
-const kControlPointCount = 9;
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
 const kFingerReach = 22;
@@ -134,7 +133,7 @@ async function LoadModule(lanes) {
 
 // The other module takes over the same curve: every point and the animation as they are.
 function CarryOver(from, to) {
-  for (let index = 0; index < kControlPointCount; ++index) {
+  for (let index = 0; index < from.EditorControlPointCount(); ++index) {
     const point = from.EditorControlPoint(index);
     to.EditorPlacePoint(index, (point << 16) >> 16, point >> 16);
   }

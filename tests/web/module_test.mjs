@@ -13,8 +13,8 @@ const kExports = [
   'memory', 'EditorRunPass', 'EditorPress', 'EditorMove', 'EditorRelease', 'EditorKeyDown',
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'RenderScene', 'EditorPlacePoint',
-  'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPoint',
-  'EditorAnimating',
+  'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
+  'EditorControlPoint', 'EditorAnimating',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
@@ -189,6 +189,7 @@ for (const touch of kTouches) {
   from.EditorPlacePoint(7, 3, 1023);
   from.EditorKeyDown(kKeyF1);
   const points = [];
+  Check(from.EditorControlPointCount() === 9, `nine points: ${from.EditorControlPointCount()}`);
   for (let index = 0; index < 9; ++index) {
     const point = from.EditorControlPoint(index);
     points.push([(point << 16) >> 16, point >> 16]);
