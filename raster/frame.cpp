@@ -25,15 +25,16 @@ std::uint32_t NearestMarkerPixel(std::uint32_t position, int radius) {
     const int x = static_cast<std::int16_t>(position & 0xFFFF);
     const int y = static_cast<std::int16_t>(position >> 16);
     std::uint32_t nearest = position;
-    int nearestDistance = radius * radius + 1;
-    PickId nearestId = 0;
+    // Nothing found yet: a pixel exactly at the radius is in reach whatever its id.
+    int nearestDistance = radius * radius;
+    int nearestId = -1;
     for (int row = Max(y - radius, 0); row <= Min(y + radius, kFrameHeight - 1); ++row) {
         for (int column = Max(x - radius, 0); column <= Min(x + radius, kFrameWidth - 1);
              ++column) {
             const std::uint32_t pixel = frameBuffer.pixels[row * kFrameWidth + column];
             if (!IsMarkerPixel(pixel)) continue;
             const int distance = (column - x) * (column - x) + (row - y) * (row - y);
-            const PickId id = static_cast<PickId>(pixel >> 24);
+            const int id = static_cast<PickId>(pixel >> 24);
             if (distance < nearestDistance || (distance == nearestDistance && id > nearestId)) {
                 nearestDistance = distance;
                 nearestId = id;

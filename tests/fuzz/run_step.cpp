@@ -191,6 +191,48 @@ void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
 
 inline std::int32_t Signed(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
+bool IsMarkerPixel(std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == kMarkerColour; }
+
+// A touch takes, of the marker pixels inside the frame and within the radius (brought into
+// 0..kMaxPickRadius), one at the least distance with the highest id among those, and its
+// own position where there is none; then it presses there.
+void RunTouchPress(std::uint32_t position, std::int32_t radius) {
+    const int x = static_cast<std::int16_t>(position & 0xFFFF);
+    const int y = static_cast<std::int16_t>(position >> 16);
+    const long long reach = radius < 0 ? 0 : (radius > kMaxPickRadius ? kMaxPickRadius : radius);
+    long long best = -1;
+    int bestId = -1;
+    for (int row = 0; row < kFrameHeight; ++row) {
+        const long long dy = row - y;
+        if (dy * dy > reach * reach) continue;
+        for (int column = 0; column < kFrameWidth; ++column) {
+            const long long dx = column - x;
+            const long long distance = dx * dx + dy * dy;
+            const std::uint32_t pixel = PixelAt(column, row);
+            if (distance > reach * reach || !IsMarkerPixel(pixel)) continue;
+            const int id = static_cast<int>(pixel >> 24);
+            if (best < 0 || distance < best || (distance == best && id > bestId)) {
+                best = distance;
+                bestId = id;
+            }
+        }
+    }
+    const std::uint32_t found = NearestMarkerPixel(position, radius);
+    if (best < 0) {
+        if (found != position) Fail("a touch with no marker pixel in reach moved to 0x%08X", found);
+    } else {
+        const int fx = static_cast<std::int16_t>(found & 0xFFFF);
+        const int fy = static_cast<std::int16_t>(found >> 16);
+        const long long dx = fx - x, dy = fy - y;
+        if (!InsideFrame(fx, fy) || !IsMarkerPixel(PixelAt(fx, fy)) || dx * dx + dy * dy != best ||
+            static_cast<int>(PixelAt(fx, fy) >> 24) != bestId) {
+            Fail("a touch found 0x%08X, not a pixel of id %d at squared distance %lld", found,
+                 bestId, best);
+        }
+    }
+    RunPress(found);
+}
+
 }  // namespace
 
 Step ResolveStep(const Step& step) {
@@ -228,6 +270,8 @@ void RunStep(const Step& step) {
             return RunPickAt(a[0]);
         case Operation::kDrawMarker:
             return RunDrawMarker(a[0], static_cast<std::uint8_t>(a[1]));
+        case Operation::kTouchPress:
+            return RunTouchPress(a[0], Signed(a[1]));
         case Operation::kCount:
             return;
     }

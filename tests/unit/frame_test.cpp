@@ -175,3 +175,90 @@ TEST_CASE("a touch picks through NearestMarkerPixel what the frame shows there")
     CHECK(PickAt(NearestMarkerPixel(PackPosition(380, 210), 22)) == 0);
     CHECK(PickAt(NearestMarkerPixel(PackPosition(600, 600), 22)) == kNoPick);
 }
+
+namespace {
+
+// One marker pixel of the given point, as a square's pixel is.
+void PutMarkerPixel(int x, int y, PickId id) {
+    frameBuffer.pixels[y * kFrameWidth + x] = static_cast<std::uint32_t>(id) << 24 | kMarkerColour;
+}
+
+}  // namespace
+
+TEST_CASE("a touch reaches a marker pixel on the disc's edge and none past it, on every side") {
+    // Around (500, 500) with radius 10: a pixel at squared distance 100 is in reach, one at
+    // 101, such as (10, 1) away, is not, for point 0 as for any other.
+    const int cx = 500, cy = 500, radius = 10;
+    struct Case {
+        int dx, dy;
+        bool inReach;
+    };
+    const Case cases[] = {
+        {10, 0, true},   {-10, 0, true},  {0, 10, true},    {0, -10, true},   {6, 8, true},
+        {-8, -6, true},  {11, 0, false},  {-11, 0, false},  {0, 11, false},   {0, -11, false},
+        {10, 1, false},  {10, -1, false}, {-10, 1, false},  {-10, -1, false}, {1, 10, false},
+        {-1, 10, false}, {1, -10, false}, {-1, -10, false}, {7, 8, false},    {-8, -7, false},
+    };
+    for (const PickId id : {PickId(0), PickId(1), PickId(8)}) {
+        for (const Case& c : cases) {
+            CAPTURE(int(id));
+            CAPTURE(c.dx);
+            CAPTURE(c.dy);
+            ResetEditor();
+            ClearFrame();
+            PutMarkerPixel(cx + c.dx, cy + c.dy, id);
+            const std::uint32_t found = NearestMarkerPixel(PackPosition(cx, cy), radius);
+            CHECK(found == (c.inReach ? PackPosition(cx + c.dx, cy + c.dy) : PackPosition(cx, cy)));
+        }
+    }
+}
+
+TEST_CASE("of two marker pixels at the same distance a touch takes the higher id") {
+    struct Case {
+        int firstDx, secondDx;  // the first lies before the second in the frame's order
+        PickId firstId, secondId;
+        int foundDx;
+    };
+    const Case cases[] = {
+        {-10, 10, 6, 2, -10}, {-10, 10, 2, 6, 10}, {-10, 10, 0, 1, 10},
+        {-10, 10, 1, 0, -10}, {-3, 3, 0, 8, 3},    {-3, 3, 8, 0, -3},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.firstDx);
+        CAPTURE(int(c.firstId));
+        CAPTURE(int(c.secondId));
+        ResetEditor();
+        ClearFrame();
+        PutMarkerPixel(500 + c.firstDx, 500, c.firstId);
+        PutMarkerPixel(500 + c.secondDx, 500, c.secondId);
+        CHECK(NearestMarkerPixel(PackPosition(500, 500), 10) == PackPosition(500 + c.foundDx, 500));
+    }
+}
+
+TEST_CASE("a touch at the frame's edges reads nothing past them") {
+    const std::uint32_t marker0 = kMarkerColour;
+    ResetEditor();
+    ClearFrame();
+    // Past the right edge lies the next row's start, past the left the row before's end.
+    PutMarkerPixel(0, 501, 0);
+    PutMarkerPixel(1279, 299, 0);
+    CHECK(NearestMarkerPixel(PackPosition(1279, 500), 10) == PackPosition(1279, 500));
+    CHECK(NearestMarkerPixel(PackPosition(0, 300), 10) == PackPosition(0, 300));
+    // Past the bottom and the top lie the guard bands: marker pixels there, for the test.
+    editorGuardedFrame.after[640] = marker0;
+    editorGuardedFrame.after[kFrameWidth + 700] = marker0;
+    editorGuardedFrame.before[kGuardPixels - kFrameWidth + 640] = marker0;
+    CHECK(NearestMarkerPixel(PackPosition(640, 1023), 10) == PackPosition(640, 1023));
+    CHECK(NearestMarkerPixel(PackPosition(700, 1023), 10) == PackPosition(700, 1023));
+    CHECK(NearestMarkerPixel(PackPosition(640, 0), 10) == PackPosition(640, 0));
+    FillGuards();
+
+    // What lies inside the frame at its edges is in reach.
+    PutMarkerPixel(1279, 1023, 4);
+    PutMarkerPixel(1279, 0, 5);
+    PutMarkerPixel(0, 1023, 6);
+    CHECK(NearestMarkerPixel(PackPosition(1275, 1020), 10) == PackPosition(1279, 1023));
+    CHECK(NearestMarkerPixel(PackPosition(1275, 3), 10) == PackPosition(1279, 0));
+    CHECK(NearestMarkerPixel(PackPosition(3, 1020), 10) == PackPosition(0, 1023));
+    CHECK(GuardsIntact());
+}
