@@ -98,8 +98,13 @@ TEST_CASE("a press picks what the frame shows under the pointer") {
     }
     SUBCASE("a press at a point's own position misses its square") {
         StartAtInitialFrame();
-        HandlePress(PackPosition(999, 170));  // point 5; its square lies to the left
-        CHECK(!(input.dragging == 1 && input.selectedIndex == 5));
+        input = {0, 7};
+        // Point 5; its square lies to the left, and the polygon's edges to points 4 and 6
+        // run through its own pixel, which shows green: the press grabs point 0.
+        CHECK(frameBuffer.pixels[170 * kFrameWidth + 999] == kPolygonColour);
+        HandlePress(PackPosition(999, 170));
+        CHECK(input.dragging == 1);
+        CHECK(input.selectedIndex == 0);
     }
     SUBCASE("while animating only the curve picks, and it picks point 0") {
         StartAtInitialFrame();
