@@ -57,11 +57,11 @@ struct BasisRoute {
 };
 template <>
 struct BasisRoute<4> {
-    static constexpr bool kThroughTable = true;
+    enum { kThroughTable = true };
 };
 template <>
 struct BasisRoute<8> {
-    static constexpr bool kThroughTable = false;
+    enum { kThroughTable = false };
 };
 constexpr bool kBasisThroughTable = BasisRoute<kLaneCount>::kThroughTable;
 Basis basisTable;

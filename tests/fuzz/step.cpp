@@ -19,7 +19,7 @@ constexpr int kArgumentCounts[] = {
     3,  // kFillSpan: a, b, y
     1,  // kPickAt: position
     2,  // kDrawMarker: packed point, index (low 8 bits)
-    2,  // kTouchPress: position, radius
+    3,  // kTouchPress: x, y, radius
 };
 static_assert(sizeof kArgumentCounts / sizeof kArgumentCounts[0] ==
                   static_cast<int>(Operation::kCount),
@@ -80,8 +80,9 @@ void PrintStep(std::FILE* out, const Step& step) {
             std::fprintf(out, "DrawMarker(0x%08" PRIX32 ", %" PRIu32 ");\n", a[0], a[1] & 0xFF);
             break;
         case Operation::kTouchPress:
-            std::fprintf(out, "HandlePress(NearestMarkerPixel(0x%08" PRIX32 ", %" PRId32 "));\n",
-                         a[0], Signed(a[1]));
+            std::fprintf(
+                out, "HandlePress(NearestMarkerPixel({%" PRId32 ", %" PRId32 "}, %" PRId32 "));\n",
+                Signed(a[0]), Signed(a[1]), Signed(a[2]));
             break;
         case Operation::kCount:
             break;
