@@ -1,3 +1,4 @@
+#include "app/message_position.h"
 #include "app/shell.h"
 #include "editor/input.h"
 
@@ -7,7 +8,7 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK EditorWindowProc(HWND 
                                                                            UINT message,
                                                                            WPARAM wParam,
                                                                            LPARAM lParam) {
-    const std::uint32_t position = static_cast<std::uint32_t>(lParam);
+    const FramePoint position = MessagePosition(static_cast<std::uint32_t>(lParam));
     switch (message) {
         case WM_KEYDOWN:
             if (HandleKeyDown(static_cast<std::uint32_t>(wParam)) == KeyOutcome::kQuit) {

@@ -47,10 +47,14 @@ void DrawPolygon() {
     }
 }
 
-// In index order, so that where squares overlap the higher index owns the pixels.
+// In index order, so that where squares overlap the higher index owns the pixels. Not
+// unrolled: nine copies of the call, each handing its point through memory in WebAssembly,
+// would add some 400 bytes, 6 %, to the module.
 void DrawMarkers() {
+#pragma GCC unroll 1
     for (int k = 0; k < kControlPointCount; ++k) {
-        DrawMarker(Pack(curve.controlPoints[k]), static_cast<std::uint8_t>(k));
+        const ControlPoint& point = curve.controlPoints[k];
+        DrawMarker({point.x, point.y}, static_cast<std::uint8_t>(k));
     }
 }
 

@@ -45,13 +45,25 @@ struct Basis {
     Vector b0, b1, b2, b3;
 };
 
-// The 4-lane variants run the basis step and the point step as two routines that pass the
-// basis through this table, their fixed working storage for it; the 8-lane ones return it
-// from one to the other. The values are the same either way. Both steps are forced inline:
-// left to itself the compiler calls them out of line, twice per batch, and the 4-lane
-// evaluator takes 40 % longer (the Windows-build benchmark). Inline, the table stays in
-// registers.
-constexpr bool kBasisThroughTable = kLaneCount == 4;
+// The basis step hands the basis to the point step one of two ways: through a table, their
+// fixed working storage for it, or as a returned value. The values are the same either way;
+// each width takes the way chosen for it here, and a width not listed does not build.
+// Both steps are forced inline: left to itself the compiler calls them out of line, twice
+// per batch, and the 4-lane evaluator takes 40 % longer (the Windows-build benchmark).
+// Inline, the table stays in registers.
+template <int Lanes>
+struct BasisRoute {
+    static_assert(Lanes < 0, "choose how this lane width hands the basis on (BasisRoute)");
+};
+template <>
+struct BasisRoute<4> {
+    enum { kThroughTable = true };
+};
+template <>
+struct BasisRoute<8> {
+    enum { kThroughTable = false };
+};
+constexpr bool kBasisThroughTable = BasisRoute<kLaneCount>::kThroughTable;
 Basis basisTable;
 
 // Every operation rounds on its own; the grouping is part of the result and must stay as
@@ -92,7 +104,8 @@ __attribute__((always_inline)) inline void EvaluateLanes(Vector t, Vector& x, Ve
 }
 
 // The parameter vector advances by repeated addition, so each value carries the
-// rounding of the additions before it; the last step lands on 0x3F800001, not 1.
+// rounding of the additions before it; at 4 and 8 lanes the last step lands on
+// 0x3F800001, not 1.
 struct ParameterWalk {
     Vector t;
     Vector step;

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "curve/curve_state.h"
+#include "raster/frame.h"
+
 struct InputState {
     std::uint32_t dragging;       // 1 while a control point follows the pointer
     std::uint32_t selectedIndex;  // the point being dragged; kept after the release
@@ -21,17 +24,18 @@ enum class KeyOutcome { kNothing, kQuit };
 // F1 inverts all eight bits of curve.animating; Escape asks the caller to quit.
 KeyOutcome HandleKeyDown(std::uint32_t virtualKey);
 
-// position is a mouse message's lParam: x in the low, y in the high signed 16 bits.
-void HandlePress(std::uint32_t position);
-void HandleMove(std::uint32_t position);
+// position is the pointer's, anywhere: a page may report positions far outside the frame
+// during a captured drag, and any process may post the window a mouse message.
+void HandlePress(FramePoint position);
+void HandleMove(FramePoint position);
 void HandleRelease();
 
-// The position with x brought into 0..1279 and y into 0..1023; positions inside the
-// frame come back unchanged.
-std::uint32_t ClampIntoFrame(std::uint32_t position);
-
-// A pointer position of any size packed as a mouse message's position. A page may report
-// positions far outside the frame during a captured drag; each coordinate is saturated to
-// 16 bits, so that a far position stays on its own side of the frame instead of wrapping
-// around into it, as cutting it to 16 bits would.
-std::uint32_t PackPointerPosition(std::int32_t x, std::int32_t y);
+// The control point at position with x brought into 0..1279 and y into 0..1023;
+// positions inside the frame stay as they are. Clamping keeps every control point inside
+// the frame, which the drawing relies on, and a far position on its own side of it.
+inline ControlPoint ClampIntoFrame(FramePoint position) {
+    const auto clamp = [](std::int32_t value, std::int32_t hi) {
+        return static_cast<std::int16_t>(value < 0 ? 0 : (value > hi ? hi : value));
+    };
+    return {clamp(position.x, kFrameWidth - 1), clamp(position.y, kFrameHeight - 1)};
+}

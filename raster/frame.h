@@ -42,9 +42,22 @@ extern RasterState raster;
 // raster/<isa>/clear.cpp.
 void ClearFrame();
 
-// position is a mouse message's lParam: x in the low 16 bits, y in the high 16 bits.
-// Positions outside the frame yield kNoPick.
-PickId PickAt(std::uint32_t position);
+// A position in frame pixels, x to the right and y down from the top-left pixel; the
+// pointer's may lie anywhere, outside the frame too.
+struct FramePoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// Positions outside the frame yield kNoPick. Inline: a pick is one multiply, one add and
+// one read, and a point passed to another file goes through memory in WebAssembly.
+inline PickId PickAt(FramePoint position) {
+    // Negative coordinates become large unsigned ones, past the frame like the rest.
+    const std::uint32_t x = static_cast<std::uint32_t>(position.x);
+    const std::uint32_t y = static_cast<std::uint32_t>(position.y);
+    if (x >= kFrameWidth || y >= kFrameHeight) return kNoPick;
+    return static_cast<PickId>(frameBuffer.pixels[y * kFrameWidth + x] >> 24);
+}
 
 // A fingertip covers many pixels and its contact point lands a few pixels off what it
 // aims at, so a touch reads the frame around it: the position of the marker pixel
@@ -52,4 +65,4 @@ PickId PickAt(std::uint32_t position);
 // pick id on a tie, as the frame draws it on top; position itself where the disc holds
 // no marker pixel. radius is brought into 0..kMaxPickRadius, which bounds the pixels read.
 constexpr int kMaxPickRadius = 255;
-std::uint32_t NearestMarkerPixel(std::uint32_t position, int radius);
+FramePoint NearestMarkerPixel(FramePoint position, int radius);

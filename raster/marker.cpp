@@ -23,11 +23,9 @@ inline std::int32_t Clamp(std::int32_t value, std::int32_t lo, std::int32_t hi) 
 
 }  // namespace
 
-void DrawMarker(std::uint32_t point, std::uint8_t index) {
-    const std::int16_t x = static_cast<std::int16_t>(point & 0xFFFF);
-    const std::int16_t y = static_cast<std::int16_t>(point >> 16);
-    const std::int32_t cx = Clamp(x, kMinCentreX, kMaxCentreX);
-    const std::int32_t cy = Clamp(y, kMinCentreY, kMaxCentreY);
+void DrawMarker(FramePoint point, std::uint8_t index) {
+    const std::int32_t cx = Clamp(point.x, kMinCentreX, kMaxCentreX);
+    const std::int32_t cy = Clamp(point.y, kMinCentreY, kMaxCentreY);
     const std::uint32_t value = (static_cast<std::uint32_t>(index) << 24) | kMarkerColour;
 
     // Left of the point's column, rows centred on it: the point's own pixel stays free.

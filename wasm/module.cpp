@@ -41,20 +41,20 @@ EDITOR_EXPORT("EditorRunPass") void EditorRunPass() {
 
 // --- input ------------------------------------------------------------------------------
 
+// The page brings each coordinate into the 32-bit range before the call, which would wrap
+// a number outside it.
 EDITOR_EXPORT("EditorPress") void EditorPress(std::int32_t x, std::int32_t y) {
-    HandlePress(PackPointerPosition(x, y));
+    HandlePress({x, y});
 }
 
 // A finger's press: the marker nearest to it within radius frame pixels, else the pixel
 // under it (raster/frame.h); the page passes its finger's reach in frame pixels.
 EDITOR_EXPORT("EditorTouchPress")
 void EditorTouchPress(std::int32_t x, std::int32_t y, std::int32_t radius) {
-    HandlePress(NearestMarkerPixel(PackPointerPosition(x, y), radius));
+    HandlePress(NearestMarkerPixel({x, y}, radius));
 }
 
-EDITOR_EXPORT("EditorMove") void EditorMove(std::int32_t x, std::int32_t y) {
-    HandleMove(PackPointerPosition(x, y));
-}
+EDITOR_EXPORT("EditorMove") void EditorMove(std::int32_t x, std::int32_t y) { HandleMove({x, y}); }
 
 EDITOR_EXPORT("EditorRelease") void EditorRelease() { HandleRelease(); }
 
@@ -110,7 +110,7 @@ EDITOR_EXPORT("RenderScene") void ExportedRenderScene() { RenderScene(); }
 EDITOR_EXPORT("EditorPlacePoint")
 void EditorPlacePoint(std::int32_t index, std::int32_t x, std::int32_t y) {
     if (index < 0 || index >= kControlPointCount) return;
-    curve.controlPoints[index] = Unpack(ClampIntoFrame(PackPointerPosition(x, y)));
+    curve.controlPoints[index] = ClampIntoFrame({x, y});
 }
 
 EDITOR_EXPORT("EditorSetAnimating") void EditorSetAnimating(std::int32_t on) {

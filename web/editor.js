@@ -13,9 +13,9 @@ const kFingerReach = 22;
 // A mouse at a device pixel's corner may report a CSS position that, times the ratio,
 // lands a hair below that corner: far less than a pixel, far more than rounding errors.
 const kDeviceSlack = 1 / 1024;
-// A mouse message's positions are signed 16-bit values.
-const kPositionMin = -32768;
-const kPositionMax = 32767;
+// The range of the module's 32-bit coordinates.
+const kPositionMin = -(2 ** 31);
+const kPositionMax = 2 ** 31 - 1;
 
 const canvas = document.getElementById('frame');
 const status = document.getElementById('status');
@@ -84,8 +84,9 @@ function CanvasDeviceBox() {
   };
 }
 
-// A frame coordinate as a mouse message carries it: brought into the signed 16-bit range
-// while still a number, so that a far position stays on its own side of the frame.
+// A frame coordinate for the module: brought into the signed 32-bit range while still a
+// number, since the call would wrap one outside it (ToInt32) and could bring a far
+// position into the frame from the other side.
 function PositionValue(value) {
   if (!(value >= kPositionMin)) return kPositionMin;  // NaN too
   return Math.min(Math.floor(value), kPositionMax);

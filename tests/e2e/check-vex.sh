@@ -4,8 +4,22 @@
 # program must hold some, which shows that the search finds them.
 # Usage: check-vex.sh PROGRAM none|some
 set -euo pipefail
+if [ $# -ne 2 ]; then
+    echo "usage: check-vex.sh PROGRAM none|some" >&2
+    exit 2
+fi
 program=$1
 expect=$2
+case $expect in
+    none|some) ;;
+    *)
+        echo "FAIL: the expectation '$expect' is neither none nor some" >&2
+        exit 2 ;;
+esac
+if [ ! -s "$program" ]; then
+    echo "FAIL: no program at '$program'" >&2
+    exit 2
+fi
 # Without the raw bytes the mnemonic is the second tab-separated field; verr and verw
 # are old segment checks, not VEX.
 vex=$(i686-w64-mingw32-objdump -d --no-show-raw-insn "$program" | awk -F '\t' '

@@ -1,5 +1,6 @@
 #include "tests/fuzz/run_step.h"
 
+#include "app/message_position.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -39,7 +40,7 @@ void RunMove(std::uint32_t position) {
     const InputState before = input;
     ControlPoint pointsBefore[kControlPointCount];
     CopyPoints(pointsBefore);
-    HandleMove(position);
+    HandleMove(MessagePosition(position));
     if (before.dragging != 1) {
         if (!SamePoints(pointsBefore, curve.controlPoints, -1))
             Fail("a move with no drag moved a point");
@@ -60,7 +61,7 @@ void RunMove(std::uint32_t position) {
 void RunPress(std::uint32_t position) {
     const PickId expected = ExpectedPick(position);
     const InputState before = input;
-    HandlePress(position);
+    HandlePress(MessagePosition(position));
     if (expected < kControlPointCount) {
         if (input.dragging != 1 || input.selectedIndex != expected) {
             Fail("a press on pick id %u left dragging %u, selectedIndex %u", expected,
@@ -166,19 +167,20 @@ void RunFillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
 
 void RunPickAt(std::uint32_t position) {
     const PickId expected = ExpectedPick(position);
-    const PickId picked = PickAt(position);
+    const PickId picked = PickAt(MessagePosition(position));
     if (picked != expected) Fail("PickAt gave %u where the frame holds %u", picked, expected);
 }
 
 // All 25 pixels of the clamped square take the marker's value; the point's own pixel,
 // right of the square, and DrawColour stay as they were.
 void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
-    const Box square = MarkerSquare(Unpack(point));
+    const ControlPoint unpacked = Unpack(point);
+    const Box square = MarkerSquare(unpacked);
     // The point's own pixel, clamped like the square: just right of its middle row.
     const int ownX = square.right + 1, ownY = square.top + 2;
     const std::uint32_t centreBefore = PixelAt(ownX, ownY);
     const std::uint32_t colourBefore = raster.DrawColour;
-    DrawMarker(point, index);
+    DrawMarker({unpacked.x, unpacked.y}, index);
     const std::uint32_t value = static_cast<std::uint32_t>(index) << 24 | kMarkerColour;
     for (int y = square.top; y <= square.bottom; ++y) {
         for (int x = square.left; x <= square.right; ++x) {
@@ -190,6 +192,59 @@ void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
 }
 
 inline std::int32_t Signed(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+bool IsMarkerPixel(std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == kMarkerColour; }
+
+// A touch takes, of the marker pixels inside the frame and within the radius (brought into
+// 0..kMaxPickRadius), one at the least distance with the highest id among those, and its
+// own position where there is none; then it presses there. The position is a page's
+// pointer, anywhere in the 32-bit range.
+void RunTouchPress(std::int32_t x, std::int32_t y, std::int32_t radius) {
+    const long long reach = radius < 0 ? 0 : (radius > kMaxPickRadius ? kMaxPickRadius : radius);
+    long long best = -1;
+    int bestId = -1;
+    for (int row = 0; row < kFrameHeight; ++row) {
+        const long long dy = row - static_cast<long long>(y);
+        if (dy * dy > reach * reach) continue;
+        for (int column = 0; column < kFrameWidth; ++column) {
+            const long long dx = column - static_cast<long long>(x);
+            const long long distance = dx * dx + dy * dy;
+            const std::uint32_t pixel = PixelAt(column, row);
+            if (distance > reach * reach || !IsMarkerPixel(pixel)) continue;
+            const int id = static_cast<int>(pixel >> 24);
+            if (best < 0 || distance < best || (distance == best && id > bestId)) {
+                best = distance;
+                bestId = id;
+            }
+        }
+    }
+    const FramePoint found = NearestMarkerPixel({x, y}, radius);
+    if (best < 0) {
+        if (found.x != x || found.y != y)
+            Fail("a touch with no marker pixel in reach moved to (%d, %d)", found.x, found.y);
+    } else {
+        const long long dx = found.x - static_cast<long long>(x);
+        const long long dy = found.y - static_cast<long long>(y);
+        if (!InsideFrame(found.x, found.y) || !IsMarkerPixel(PixelAt(found.x, found.y)) ||
+            dx * dx + dy * dy != best ||
+            static_cast<int>(PixelAt(found.x, found.y) >> 24) != bestId) {
+            Fail("a touch found (%d, %d), not a pixel of id %d at squared distance %lld", found.x,
+                 found.y, bestId, best);
+        }
+    }
+    const PickId expected = InsideFrame(found.x, found.y)
+                                ? static_cast<PickId>(PixelAt(found.x, found.y) >> 24)
+                                : kNoPick;
+    const InputState before = input;
+    HandlePress(found);
+    if (expected < kControlPointCount) {
+        if (input.dragging != 1 || input.selectedIndex != expected)
+            Fail("a touch on pick id %u left dragging %u, selectedIndex %u", expected,
+                 input.dragging, input.selectedIndex);
+    } else if (input.dragging != before.dragging || input.selectedIndex != before.selectedIndex) {
+        Fail("a touch on pick id %u, which names no point, changed the drag", expected);
+    }
+}
 
 }  // namespace
 
@@ -228,6 +283,8 @@ void RunStep(const Step& step) {
             return RunPickAt(a[0]);
         case Operation::kDrawMarker:
             return RunDrawMarker(a[0], static_cast<std::uint8_t>(a[1]));
+        case Operation::kTouchPress:
+            return RunTouchPress(Signed(a[0]), Signed(a[1]), Signed(a[2]));
         case Operation::kCount:
             return;
     }

@@ -19,6 +19,7 @@ constexpr int kArgumentCounts[] = {
     3,  // kFillSpan: a, b, y
     1,  // kPickAt: position
     2,  // kDrawMarker: packed point, index (low 8 bits)
+    3,  // kTouchPress: x, y, radius
 };
 static_assert(sizeof kArgumentCounts / sizeof kArgumentCounts[0] ==
                   static_cast<int>(Operation::kCount),
@@ -77,6 +78,11 @@ void PrintStep(std::FILE* out, const Step& step) {
             break;
         case Operation::kDrawMarker:
             std::fprintf(out, "DrawMarker(0x%08" PRIX32 ", %" PRIu32 ");\n", a[0], a[1] & 0xFF);
+            break;
+        case Operation::kTouchPress:
+            std::fprintf(
+                out, "HandlePress(NearestMarkerPixel({%" PRId32 ", %" PRId32 "}, %" PRId32 "));\n",
+                Signed(a[0]), Signed(a[1]), Signed(a[2]));
             break;
         case Operation::kCount:
             break;

@@ -19,6 +19,7 @@ enum class Operation : std::uint8_t {
     kFillSpan,
     kPickAt,
     kDrawMarker,
+    kTouchPress,  // HandlePress at the marker pixel that NearestMarkerPixel finds
     kCount,
 };
 

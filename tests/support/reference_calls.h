@@ -11,6 +11,10 @@
 #include "tests/support/draw_line_recorder.h"
 #include "tests/support/reference_curve.h"
 
+// The lane widths whose arithmetic a test compares a program's with: vectors of 128, 256
+// and 512 bits of floats, whatever widths are built.
+constexpr int kComparedLaneWidths[] = {4, 8, 16};
+
 struct RoundedPoint {
     std::int32_t x, y;
 };

@@ -17,8 +17,8 @@ inline bool InsideFrame(int x, int y) {
 }
 
 // x in the low, y in the high 16 bits, each cut to 16 bits, as a mouse message carries a
-// position; Pack(ControlPoint) is the same packing for values that fit. A page's pointer
-// position is saturated instead (PackPointerPosition, editor/input.h).
+// position (read by app/message_position.h); Pack(ControlPoint) is the same packing for
+// values that fit.
 inline std::uint32_t PackPosition(int x, int y) {
     return static_cast<std::uint16_t>(x) |
            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);

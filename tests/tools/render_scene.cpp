@@ -79,10 +79,9 @@ void TimeScenePasses(int passes) {
 
 void PrintPicks(const ToolOptions& options) {
     for (const PixelPosition& position : options.picks) {
-        const std::uint32_t packed = PackPosition(position.x, position.y);
         const std::uint32_t pixel = frameBuffer.pixels[position.y * kFrameWidth + position.x];
-        std::printf("%d,%d id=%u rgb=%06x\n", position.x, position.y, PickAt(packed),
-                    pixel & 0xFFFFFF);
+        std::printf("%d,%d id=%u rgb=%06x\n", position.x, position.y,
+                    PickAt({position.x, position.y}), pixel & 0xFFFFFF);
     }
 }
 

@@ -122,8 +122,7 @@ void CheckWritesNoted(const Case (&cases)[kCount], Draw draw) {
 TEST_CASE("every pixel that a drawing routine writes lies in a block it noted") {
     CheckWritesNoted(kSpanCases, [](const SpanCase& c) { FillSpan(c.a, c.b, c.y); });
     CheckWritesNoted(kLineCases, [](const LineCase& c) { DrawLine(c.x0, c.y0, c.x1, c.y1); });
-    CheckWritesNoted(kMarkerCases,
-                     [](const MarkerCase& c) { DrawMarker(PackPosition(c.x, c.y), 3); });
+    CheckWritesNoted(kMarkerCases, [](const MarkerCase& c) { DrawMarker({c.x, c.y}, 3); });
 }
 
 // The clear notes nothing: the conversion visits every block whose canvas pixels are not

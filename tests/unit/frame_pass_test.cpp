@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/message_position.h"
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -103,10 +104,10 @@ class ScriptedPlatform {
                 }
                 break;
             case Message::kPress:
-                HandlePress(taken_.value);
+                HandlePress(MessagePosition(taken_.value));
                 break;
             case Message::kMove:
-                HandleMove(taken_.value);
+                HandleMove(MessagePosition(taken_.value));
                 break;
             case Message::kRelease:
                 HandleRelease();

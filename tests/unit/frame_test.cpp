@@ -4,12 +4,20 @@
 #include <doctest.h>
 
 #include <cstdint>
+#include <limits>
+#include <ostream>
 
+#include "app/message_position.h"
 #include "raster/line.h"
 #include "raster/marker.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/guarded_frame.h"
+
+bool operator==(FramePoint a, FramePoint b) { return a.x == b.x && a.y == b.y; }
+std::ostream& operator<<(std::ostream& out, FramePoint p) {
+    return out << "{" << p.x << ", " << p.y << "}";
+}
 
 namespace {
 
@@ -31,11 +39,11 @@ TEST_CASE("ClearFrame fills every pixel with the background and nothing past the
     int picks = 0;
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < kFrameWidth; ++x)
-            if (PickAt(PackPosition(x, y)) != kNoPick) ++picks;
+            if (PickAt({x, y}) != kNoPick) ++picks;
     CHECK(picks == 0);
 }
 
-TEST_CASE("PickAt reads x from the low half and y from the high half of the position") {
+TEST_CASE("PickAt reads the pixel at x, y; a message's position holds x in its low half") {
     ResetEditor();
     ClearFrame();
     struct Probe {
@@ -52,39 +60,40 @@ TEST_CASE("PickAt reads x from the low half and y from the high half of the posi
     for (int i = 0; i < int(sizeof probes / sizeof probes[0]); ++i) {
         CAPTURE(probes[i].x);
         CAPTURE(probes[i].y);
-        CHECK(PickAt(PackPosition(probes[i].x, probes[i].y)) == i);
+        CHECK(PickAt({probes[i].x, probes[i].y}) == i);
     }
-    CHECK(PickAt(0) == 0);
-    CHECK(PickAt(0x03FF04FF) == 1);  // x = 1279, y = 1023: element 1,310,719
+    CHECK(PickAt(MessagePosition(0)) == 0);
+    CHECK(PickAt(MessagePosition(0x03FF04FF)) == 1);  // x = 1279, y = 1023: element 1,310,719
+    CHECK(PickAt(MessagePosition(0x00020003)) == 2);  // x = 3, y = 2
 }
 
 TEST_CASE("PickAt over what the frame draws: the marker's index, 0 on lines") {
     ResetEditor();
     ClearFrame();
-    DrawMarker(PackPosition(100, 200), 8);
-    DrawMarker(PackPosition(300, 200), 3);
+    DrawMarker({100, 200}, 8);
+    DrawMarker({300, 200}, 3);
     raster.DrawColour = kCurveColour;
     DrawLine(400, 10, 500, 10);
     raster.DrawColour = kPolygonColour;
     DrawLine(400, 20, 500, 20);
 
     CHECK(PixelAt(97, 200) == 0x08FF0000);
-    CHECK(PickAt(PackPosition(97, 200)) == 8);
-    CHECK(PickAt(PackPosition(295, 198)) == 3);
-    CHECK(PickAt(PackPosition(450, 10)) == 0);
-    CHECK(PickAt(PackPosition(450, 20)) == 0);
-    CHECK(PickAt(PackPosition(450, 15)) == kNoPick);
+    CHECK(PickAt({97, 200}) == 8);
+    CHECK(PickAt({295, 198}) == 3);
+    CHECK(PickAt({450, 10}) == 0);
+    CHECK(PickAt({450, 20}) == 0);
+    CHECK(PickAt({450, 15}) == kNoPick);
 }
 
 TEST_CASE("a line over a marker takes the pick id of DrawColour") {
     ResetEditor();
     ClearFrame();
-    DrawMarker(PackPosition(100, 200), 5);
+    DrawMarker({100, 200}, 5);
     raster.DrawColour = 0x07123456;
     DrawLine(90, 200, 110, 200);
     CHECK(PixelAt(97, 200) == 0x07123456);
-    CHECK(PickAt(PackPosition(97, 200)) == 7);
-    CHECK(PickAt(PackPosition(97, 199)) == 5);
+    CHECK(PickAt({97, 200}) == 7);
+    CHECK(PickAt({97, 199}) == 5);
 }
 
 TEST_CASE("positions outside the frame pick nothing and read nothing") {
@@ -92,6 +101,7 @@ TEST_CASE("positions outside the frame pick nothing and read nothing") {
     // Every pixel names point 0, and the guards carry their own top byte: a read that
     // wraps into another row or leaves the frame gives itself away.
     FillFrame(kCurveColour);
+    // As the window procedure reads a message's position.
     const std::uint32_t outside[] = {PackPosition(1280, 0),
                                      PackPosition(1280, 1023),
                                      PackPosition(0, 1024),
@@ -111,9 +121,19 @@ TEST_CASE("positions outside the frame pick nothing and read nothing") {
                                      0x040004FF};
     for (std::uint32_t position : outside) {
         CAPTURE(position);
+        CHECK(PickAt(MessagePosition(position)) == kNoPick);
+    }
+    // As the page passes a pointer's, anywhere in the 32-bit range.
+    const int kMin = std::numeric_limits<std::int32_t>::min();
+    const int kMax = std::numeric_limits<std::int32_t>::max();
+    const FramePoint far[] = {{kMin, 0},    {0, kMin},           {kMax, 0},  {0, kMax},
+                              {kMin, kMin}, {kMax, kMax},        {65536, 0}, {0, 65536},
+                              {-65536, 5},  {65536 + 1279, 1023}};
+    for (const FramePoint& position : far) {
+        CAPTURE(position);
         CHECK(PickAt(position) == kNoPick);
     }
-    CHECK(PickAt(PackPosition(1279, 1023)) == 0);
+    CHECK(PickAt({1279, 1023}) == 0);
 }
 
 namespace {
@@ -127,9 +147,9 @@ void DrawTouchScene() {
     ClearFrame();
     raster.DrawColour = kPolygonColour;
     DrawLine(250, 210, 400, 210);
-    DrawMarker(PackPosition(300, 200), 3);
-    DrawMarker(PackPosition(340, 200), 5);
-    DrawMarker(PackPosition(0, 0), 1);
+    DrawMarker({300, 200}, 3);
+    DrawMarker({340, 200}, 5);
+    DrawMarker({0, 0}, 1);
 }
 
 }  // namespace
@@ -161,17 +181,119 @@ TEST_CASE("NearestMarkerPixel finds the marker pixel nearest a touch, else the t
     };
     for (const Case& c : cases) {
         INFO(c.name);
-        const std::uint32_t found = NearestMarkerPixel(PackPosition(c.x, c.y), c.radius);
-        CHECK(found == PackPosition(c.foundX, c.foundY));
+        const FramePoint found = NearestMarkerPixel({c.x, c.y}, c.radius);
+        CHECK(found == FramePoint{c.foundX, c.foundY});
     }
+    // Far outside, at the ends of the 32-bit range, the disc holds nothing.
+    const int kMin = std::numeric_limits<std::int32_t>::min();
+    const int kMax = std::numeric_limits<std::int32_t>::max();
+    const FramePoint far[] = {{kMin, kMin},
+                              {kMax, kMax},
+                              {kMax, 200},
+                              {300, kMin},
+                              {-kMaxPickRadius - 1, 5},
+                              {4, kFrameHeight + kMaxPickRadius}};
+    for (const FramePoint& position : far) {
+        CAPTURE(position);
+        CHECK(NearestMarkerPixel(position, 10000) == position);
+    }
+    // Just within the largest reach of the top-left square's corner pixel (0, 3).
+    CHECK(NearestMarkerPixel({-kMaxPickRadius, 3}, 10000) == FramePoint{0, 3});
     CHECK(GuardsIntact());
 }
 
 TEST_CASE("a touch picks through NearestMarkerPixel what the frame shows there") {
     DrawTouchScene();
     // The square's id, not the polygon's 0 that lies under the finger.
-    CHECK(PickAt(PackPosition(297, 210)) == 0);
-    CHECK(PickAt(NearestMarkerPixel(PackPosition(297, 210), 22)) == 3);
-    CHECK(PickAt(NearestMarkerPixel(PackPosition(380, 210), 22)) == 0);
-    CHECK(PickAt(NearestMarkerPixel(PackPosition(600, 600), 22)) == kNoPick);
+    CHECK(PickAt({297, 210}) == 0);
+    CHECK(PickAt(NearestMarkerPixel({297, 210}, 22)) == 3);
+    CHECK(PickAt(NearestMarkerPixel({380, 210}, 22)) == 0);
+    CHECK(PickAt(NearestMarkerPixel({600, 600}, 22)) == kNoPick);
+}
+
+namespace {
+
+// One marker pixel of the given point, as a square's pixel is.
+void PutMarkerPixel(int x, int y, PickId id) {
+    frameBuffer.pixels[y * kFrameWidth + x] = static_cast<std::uint32_t>(id) << 24 | kMarkerColour;
+}
+
+}  // namespace
+
+TEST_CASE("a touch reaches a marker pixel on the disc's edge and none past it, on every side") {
+    // Around (500, 500) with radius 10: a pixel at squared distance 100 is in reach, one at
+    // 101, such as (10, 1) away, is not, for point 0 as for any other.
+    const int cx = 500, cy = 500, radius = 10;
+    struct Case {
+        int dx, dy;
+        bool inReach;
+    };
+    const Case cases[] = {
+        {10, 0, true},   {-10, 0, true},  {0, 10, true},    {0, -10, true},   {6, 8, true},
+        {-8, -6, true},  {11, 0, false},  {-11, 0, false},  {0, 11, false},   {0, -11, false},
+        {10, 1, false},  {10, -1, false}, {-10, 1, false},  {-10, -1, false}, {1, 10, false},
+        {-1, 10, false}, {1, -10, false}, {-1, -10, false}, {7, 8, false},    {-8, -7, false},
+    };
+    for (const PickId id : {PickId(0), PickId(1), PickId(8)}) {
+        for (const Case& c : cases) {
+            CAPTURE(int(id));
+            CAPTURE(c.dx);
+            CAPTURE(c.dy);
+            ResetEditor();
+            ClearFrame();
+            PutMarkerPixel(cx + c.dx, cy + c.dy, id);
+            const FramePoint found = NearestMarkerPixel({cx, cy}, radius);
+            CHECK(found == (c.inReach ? FramePoint{cx + c.dx, cy + c.dy} : FramePoint{cx, cy}));
+        }
+    }
+}
+
+TEST_CASE("of two marker pixels at the same distance a touch takes the higher id") {
+    struct Case {
+        int firstDx, secondDx;  // the first lies before the second in the frame's order
+        PickId firstId, secondId;
+        int foundDx;
+    };
+    const Case cases[] = {
+        {-10, 10, 6, 2, -10}, {-10, 10, 2, 6, 10}, {-10, 10, 0, 1, 10},
+        {-10, 10, 1, 0, -10}, {-3, 3, 0, 8, 3},    {-3, 3, 8, 0, -3},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.firstDx);
+        CAPTURE(int(c.firstId));
+        CAPTURE(int(c.secondId));
+        ResetEditor();
+        ClearFrame();
+        PutMarkerPixel(500 + c.firstDx, 500, c.firstId);
+        PutMarkerPixel(500 + c.secondDx, 500, c.secondId);
+        CHECK(NearestMarkerPixel({500, 500}, 10) == FramePoint{500 + c.foundDx, 500});
+    }
+}
+
+TEST_CASE("a touch at the frame's edges reads nothing past them") {
+    const std::uint32_t marker0 = kMarkerColour;
+    ResetEditor();
+    ClearFrame();
+    // Past the right edge lies the next row's start, past the left the row before's end.
+    PutMarkerPixel(0, 501, 0);
+    PutMarkerPixel(1279, 299, 0);
+    CHECK(NearestMarkerPixel({1279, 500}, 10) == FramePoint{1279, 500});
+    CHECK(NearestMarkerPixel({0, 300}, 10) == FramePoint{0, 300});
+    // Past the bottom and the top lie the guard bands: marker pixels there, for the test.
+    editorGuardedFrame.after[640] = marker0;
+    editorGuardedFrame.after[kFrameWidth + 700] = marker0;
+    editorGuardedFrame.before[kGuardPixels - kFrameWidth + 640] = marker0;
+    CHECK(NearestMarkerPixel({640, 1023}, 10) == FramePoint{640, 1023});
+    CHECK(NearestMarkerPixel({700, 1023}, 10) == FramePoint{700, 1023});
+    CHECK(NearestMarkerPixel({640, 0}, 10) == FramePoint{640, 0});
+    FillGuards();
+
+    // What lies inside the frame at its edges is in reach.
+    PutMarkerPixel(1279, 1023, 4);
+    PutMarkerPixel(1279, 0, 5);
+    PutMarkerPixel(0, 1023, 6);
+    CHECK(NearestMarkerPixel({1275, 1020}, 10) == FramePoint{1279, 1023});
+    CHECK(NearestMarkerPixel({1275, 3}, 10) == FramePoint{1279, 0});
+    CHECK(NearestMarkerPixel({3, 1020}, 10) == FramePoint{0, 1023});
+    CHECK(GuardsIntact());
 }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "app/message_position.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
@@ -66,10 +68,10 @@ void StartAtInitialFrame() {
 TEST_CASE("a press picks what the frame shows under the pointer") {
     SUBCASE("a marker selects its point and starts the drag") {
         StartAtInitialFrame();
-        HandlePress(PackPosition(600 - 3, 700 + 2));  // inside the square of point 3
+        HandlePress({600 - 3, 700 + 2});  // inside the square of point 3
         CHECK(input.dragging == 1);
         CHECK(input.selectedIndex == 3);
-        HandlePress(PackPosition(129 - 5, 888 - 2));  // another square during the drag
+        HandlePress({129 - 5, 888 - 2});  // another square during the drag
         CHECK(input.dragging == 1);
         CHECK(input.selectedIndex == 8);
     }
@@ -81,43 +83,54 @@ TEST_CASE("a press picks what the frame shows under the pointer") {
             input = {0, 5};
             const Pixel p = FindPixel(colour);
             CHECK(p.x >= 0);
-            HandlePress(PackPosition(p.x, p.y));
+            HandlePress({p.x, p.y});
             CHECK(input.dragging == 1);
             CHECK(input.selectedIndex == 0);
         }
     }
     SUBCASE("the background does nothing, also during a drag") {
         StartAtInitialFrame();
-        HandlePress(PackPosition(640, 1000));
+        HandlePress({640, 1000});
         CHECK(input.dragging == 0);
         CHECK(input.selectedIndex == 0);
         input = {1, 6};
-        HandlePress(PackPosition(640, 1000));
+        HandlePress({640, 1000});
         CHECK(input.dragging == 1);
         CHECK(input.selectedIndex == 6);
     }
     SUBCASE("a press at a point's own position misses its square") {
         StartAtInitialFrame();
-        HandlePress(PackPosition(999, 170));  // point 5; its square lies to the left
-        CHECK(!(input.dragging == 1 && input.selectedIndex == 5));
+        input = {0, 7};
+        // Point 5; its square lies to the left, and the polygon's edges to points 4 and 6
+        // run through its own pixel, which shows green: the press grabs point 0.
+        CHECK(frameBuffer.pixels[170 * kFrameWidth + 999] == kPolygonColour);
+        HandlePress({999, 170});
+        CHECK(input.dragging == 1);
+        CHECK(input.selectedIndex == 0);
     }
     SUBCASE("while animating only the curve picks, and it picks point 0") {
         StartAtInitialFrame();
         curve.animating = 0xFF;
         RenderScene();
-        HandlePress(PackPosition(600 - 3, 700));
+        HandlePress({600 - 3, 700});
         CHECK(input.dragging == 0);
         const Pixel p = FindPixel(kCurveColour);
-        HandlePress(PackPosition(p.x, p.y));
+        HandlePress({p.x, p.y});
         CHECK(input.dragging == 1);
         CHECK(input.selectedIndex == 0);
     }
     SUBCASE("positions outside the frame pick nothing") {
         StartAtInitialFrame();
-        const std::uint32_t outside[] = {PackPosition(1280, 0), PackPosition(0, 1024), 0xFFFFFFFF,
-                                         0x80008000, PackPosition(-1, 700)};
-        for (std::uint32_t position : outside) {
-            CAPTURE(position);
+        const FramePoint outside[] = {{1280, 0},
+                                      {0, 1024},
+                                      {-1, -1},
+                                      {-32768, -32768},
+                                      {-1, 700},
+                                      {65536 + 600, 700},
+                                      {std::numeric_limits<std::int32_t>::min(), 700}};
+        for (const FramePoint& position : outside) {
+            CAPTURE(position.x);
+            CAPTURE(position.y);
             HandlePress(position);
             CHECK(input.dragging == 0);
         }
@@ -128,7 +141,7 @@ TEST_CASE("a press picks what the frame shows under the pointer") {
 TEST_CASE("a move while idle changes nothing and draws nothing") {
     ResetEditor();  // the frame is all zeros, not a drawn frame
     const CurveState before = curve;
-    HandleMove(PackPosition(300, 400));
+    HandleMove({300, 400});
     CHECK(std::all_of(std::begin(frameBuffer.pixels), std::end(frameBuffer.pixels),
                       [](std::uint32_t pixel) { return pixel == 0; }));
     CHECK(curve.polylineCursor.x == before.polylineCursor.x);
@@ -155,16 +168,16 @@ Pixel SeamOfCurrentPoints() {
 
 TEST_CASE("a move during a drag stores the position and draws at once") {
     StartAtInitialFrame();
-    HandlePress(PackPosition(10 - 3, 20));  // point 0
+    HandlePress({10 - 3, 20});  // point 0
     CHECK(input.selectedIndex == 0);
     const FrameSnapshot before = TakeSnapshot();
 
-    HandleMove(PackPosition(700, 800));
+    HandleMove({700, 800});
     CHECK(curve.controlPoints[0].x == 700);
     CHECK(curve.controlPoints[0].y == 800);
     CHECK(DifferingPixels(before, TakeSnapshot()).size() > 100);
-    CHECK(PickAt(PackPosition(697, 800)) == 0);
-    CHECK(PickAt(PackPosition(7, 20)) == kNoPick);  // where its square was
+    CHECK(PickAt({697, 800}) == 0);
+    CHECK(PickAt({7, 20}) == kNoPick);  // where its square was
 
     // The pass left the cursor on the end of the moved curve, so the next frame closes it.
     const Pixel seam = SeamOfCurrentPoints();
@@ -181,7 +194,7 @@ TEST_CASE("a move during a drag stores the position and draws at once") {
 
 TEST_CASE("a release ends the drag and keeps the selected index") {
     StartAtInitialFrame();
-    HandlePress(PackPosition(500 - 2, 90));
+    HandlePress({500 - 2, 90});
     CHECK(input.selectedIndex == 2);
     HandleRelease();
     CHECK(input.dragging == 0);
@@ -190,12 +203,12 @@ TEST_CASE("a release ends the drag and keeps the selected index") {
     CHECK(input.dragging == 0);
 
     // After the release a move leaves the point where it is.
-    HandleMove(PackPosition(300, 300));
+    HandleMove({300, 300});
     CHECK(curve.controlPoints[2].x == 500);
     CHECK(curve.controlPoints[2].y == 90);
 }
 
-TEST_CASE("a move stores inside positions exactly and clamps the rest into the frame") {
+TEST_CASE("a message's move stores inside positions exactly and clamps the rest into the frame") {
     struct MoveCase {
         std::string what;  // text in CAPTURE, unlike a const char*
         std::uint32_t position;
@@ -226,37 +239,41 @@ TEST_CASE("a move stores inside positions exactly and clamps the rest into the f
     input = {1, 4};
     for (const MoveCase& c : cases) {
         CAPTURE(c.what);
-        HandleMove(c.position);
+        HandleMove(MessagePosition(c.position));
         CHECK(curve.controlPoints[4].x == c.x);
         CHECK(curve.controlPoints[4].y == c.y);
         CHECK(input.dragging == 1);
     }
     CHECK(GuardsIntact());
-    CHECK(ClampIntoFrame(PackPosition(1279, 1023)) == PackPosition(1279, 1023));
-    CHECK(ClampIntoFrame(0xFFFFFFFF) == 0);
 }
 
-// A page reports pointer positions of any size; cut to 16 bits, a far one would wrap into the
-// frame on the other side.
-TEST_CASE("a pointer position far outside the frame packs to its own side of the frame") {
+// A page reports pointer positions of any size in the 32-bit range; each stays on its own
+// side of the frame, as cutting it to 16 bits would not keep it.
+TEST_CASE("a pointer's move far outside the frame stores the frame's edge on its side") {
+    const int kMin = std::numeric_limits<std::int32_t>::min();
+    const int kMax = std::numeric_limits<std::int32_t>::max();
     struct PointerCase {
         std::string what;  // text in CAPTURE, unlike a const char*
-        std::int32_t x, y;
-        std::uint32_t packed;
+        FramePoint position;
+        int x, y;
     };
     const PointerCase cases[] = {
-        {"inside", 640, 512, PackPosition(640, 512)},
-        {"just outside, left and above", -1, -1, PackPosition(-1, -1)},
-        {"the largest 16-bit values", 32767, -32768, PackPosition(32767, -32768)},
-        {"far right and above", 100000, -100000, PackPosition(32767, -32768)},
-        {"far left and below", -70000, 70000, PackPosition(-32768, 32767)},
-        {"65536 right, which 16 bits read as 0", 65536 + 5, 300, PackPosition(32767, 300)},
+        {"inside", {640, 512}, 640, 512},
+        {"far right and above", {100000, -100000}, 1279, 0},
+        {"far left and below", {-70000, 70000}, 0, 1023},
+        {"65536 right, which 16 bits read as 0", {65536 + 5, 300}, 1279, 300},
+        {"65536 left, which 16 bits read as 0", {-65536 + 5, 300}, 0, 300},
+        {"the ends of the range", {kMax, kMin}, 1279, 0},
+        {"the other ends", {kMin, kMax}, 0, 1023},
     };
+    ResetEditor();
+    RenderScene();
+    input = {1, 2};
     for (const PointerCase& c : cases) {
         CAPTURE(c.what);
-        CHECK(PackPointerPosition(c.x, c.y) == c.packed);
+        HandleMove(c.position);
+        CHECK(curve.controlPoints[2].x == c.x);
+        CHECK(curve.controlPoints[2].y == c.y);
     }
-    // What the drag makes of the two far ones: the frame's corners on their sides.
-    CHECK(ClampIntoFrame(PackPointerPosition(100000, -100000)) == PackPosition(1279, 0));
-    CHECK(ClampIntoFrame(PackPointerPosition(-70000, 70000)) == PackPosition(0, 1023));
+    CHECK(GuardsIntact());
 }

@@ -52,13 +52,13 @@ TEST_CASE("DrawMarker writes exactly its clamped 5 by 5 square in the marker val
         CAPTURE(c.fault);
         ClearFrame();
         raster.DrawColour = 0x12345678;
-        DrawMarker(PackPosition(c.x, c.y), c.index);
+        DrawMarker({c.x, c.y}, c.index);
         const std::vector<Pixel> written = PixelsNotBackground();
         CHECK(written == SquareAt(c.left, c.top));
         int wrongValue = 0, wrongPick = 0;
         for (const Pixel& p : written) {
             if (PixelAt(p.x, p.y) != MarkerValue(c.index)) ++wrongValue;
-            if (PickAt(PackPosition(p.x, p.y)) != c.index) ++wrongPick;
+            if (PickAt({p.x, p.y}) != c.index) ++wrongPick;
         }
         CHECK(wrongValue == 0);
         CHECK(wrongPick == 0);
@@ -70,8 +70,8 @@ TEST_CASE("DrawMarker writes exactly its clamped 5 by 5 square in the marker val
 TEST_CASE("a marker pixel of point 8 shows the same red as one of point 0") {
     ResetEditor();
     ClearFrame();
-    DrawMarker(PackPosition(100, 100), 0);
-    DrawMarker(PackPosition(200, 100), 8);
+    DrawMarker({100, 100}, 0);
+    DrawMarker({200, 100}, 8);
     CHECK(PixelAt(97, 100) == 0x00FF0000);
     CHECK(PixelAt(197, 100) == 0x08FF0000);
     CHECK((PixelAt(97, 100) & 0x00FFFFFF) == (PixelAt(197, 100) & 0x00FFFFFF));
@@ -83,31 +83,31 @@ TEST_CASE("the point's own pixel is not part of its square once the clamp leaves
     for (const Pixel& point : points) {
         CAPTURE(point);
         ClearFrame();
-        DrawMarker(PackPosition(point.x, point.y), 2);
-        CHECK(PickAt(PackPosition(point.x, point.y)) == kNoPick);
-        CHECK(PickAt(PackPosition(point.x - 1, point.y)) == 2);
+        DrawMarker({point.x, point.y}, 2);
+        CHECK(PickAt({point.x, point.y}) == kNoPick);
+        CHECK(PickAt({point.x - 1, point.y}) == 2);
     }
     // Near the left edge the clamp moves the square under the point.
     ClearFrame();
-    DrawMarker(PackPosition(2, 100), 2);
-    CHECK(PickAt(PackPosition(2, 100)) == 2);
+    DrawMarker({2, 100}, 2);
+    CHECK(PickAt({2, 100}) == 2);
 }
 
 TEST_CASE("overlapping markers: the one drawn later owns the shared pixels") {
     ResetEditor();
     ClearFrame();
     PixelAt(50, 50) = kCurveColour;
-    DrawMarker(PackPosition(100, 300), 3);
-    DrawMarker(PackPosition(103, 300), 4);
-    for (int x = 95; x <= 97; ++x) CHECK(PickAt(PackPosition(x, 300)) == 3);
-    for (int x = 98; x <= 102; ++x) CHECK(PickAt(PackPosition(x, 300)) == 4);
-    CHECK(PickAt(PackPosition(103, 300)) == kNoPick);
+    DrawMarker({100, 300}, 3);
+    DrawMarker({103, 300}, 4);
+    for (int x = 95; x <= 97; ++x) CHECK(PickAt({x, 300}) == 3);
+    for (int x = 98; x <= 102; ++x) CHECK(PickAt({x, 300}) == 4);
+    CHECK(PickAt({103, 300}) == kNoPick);
     CHECK(PixelsNotBackground().size() == 25 + 15 + 1);
 
     // The writes replace whatever lies below, lines included.
     raster.DrawColour = kPolygonColour;
     for (int x = 90; x < 110; ++x) PixelAt(x, 299) = kPolygonColour;
-    DrawMarker(PackPosition(100, 300), 3);
+    DrawMarker({100, 300}, 3);
     for (int x = 95; x <= 99; ++x) CHECK(PixelAt(x, 299) == MarkerValue(3));
     CHECK(PixelAt(100, 299) == kPolygonColour);
     CHECK(PixelAt(94, 299) == kPolygonColour);

@@ -58,36 +58,57 @@ TEST_CASE("the initial scene twice from the start: 719 then 720 curve calls, the
     CHECK(Slice(second, 1, 728) == first);
 }
 
-TEST_CASE("both widths draw the initial scene from the same 720 rounded points") {
+TEST_CASE("every width draws the initial scene from the same 720 rounded points") {
     ResetEditor();
     RenderScene();
-    PolylineCursor cursor = curve.polylineCursor;
+    const PolylineCursor cursor = curve.polylineCursor;
     const std::vector<LineCall> calls = RecordPass();
     CHECK(calls.size() == std::size_t(kCurveCalls + 9));
 
-    // The other width's arithmetic and batches, which this program does not contain.
-    const int otherLanes = kLanes == 8 ? 4 : 8;
-    std::vector<LineCall> expected;
+    // This program's points before rounding, as its evaluator gives them.
+    std::vector<ReferencePoint> own;
+    float t[kStepsPerSegment];
+    SegmentParameters(t);
     for (int k = 0; k < kControlPointCount; ++k) {
-        const std::vector<LineCall> segment =
-            ReferenceSegmentCalls(SegmentOfScene(k), otherLanes, cursor);
-        expected.insert(expected.end(), segment.begin(), segment.end());
+        curve.segmentPoints = SegmentOfScene(k);
+        float x[kStepsPerSegment], y[kStepsPerSegment];
+        for (int s = 0; s < kStepsPerSegment; s += kLanes) EvaluateBatch(t + s, x + s, y + s);
+        for (int s = 0; s < kStepsPerSegment; ++s) own.push_back({x[s], y[s]});
     }
-    CHECK(Slice(calls, 0, kCurveCalls) == expected);
 
-    // Before rounding the widths part in the last bits of many points.
-    float own[kStepsPerSegment], other[kStepsPerSegment];
-    ReferenceParameters(kLanes, own);
-    ReferenceParameters(otherLanes, other);
-    int differing = 0;
-    for (int k = 0; k < kControlPointCount; ++k) {
-        for (int s = 0; s < kStepsPerSegment; ++s) {
-            const ReferencePoint a = ReferenceEvaluate(SegmentOfScene(k), own[s]);
-            const ReferencePoint b = ReferenceEvaluate(SegmentOfScene(k), other[s]);
-            if (BitsOf(a.x) != BitsOf(b.x) || BitsOf(a.y) != BitsOf(b.y)) ++differing;
+    // Other widths' arithmetic and batches, which this program does not contain.
+    for (const int lanes : kComparedLaneWidths) {
+        CAPTURE(lanes);
+        PolylineCursor otherCursor = cursor;
+        std::vector<LineCall> expected;
+        for (int k = 0; k < kControlPointCount; ++k) {
+            const std::vector<LineCall> segment =
+                ReferenceSegmentCalls(SegmentOfScene(k), lanes, otherCursor);
+            expected.insert(expected.end(), segment.begin(), segment.end());
         }
+        CHECK(Slice(calls, 0, kCurveCalls) == expected);
+
+        // Before rounding, the points part in their last bits where the reference at the two
+        // widths does: many points for every other width.
+        float ownWidth[kStepsPerSegment], other[kStepsPerSegment];
+        ReferenceParameters(kLanes, ownWidth);
+        ReferenceParameters(lanes, other);
+        int differing = 0, elsewhere = 0;
+        for (int k = 0; k < kControlPointCount; ++k) {
+            for (int s = 0; s < kStepsPerSegment; ++s) {
+                const ReferencePoint r = ReferenceEvaluate(SegmentOfScene(k), other[s]);
+                const ReferencePoint q = ReferenceEvaluate(SegmentOfScene(k), ownWidth[s]);
+                const ReferencePoint& p = own[std::size_t(k * kStepsPerSegment + s)];
+                const bool parts = BitsOf(p.x) != BitsOf(r.x) || BitsOf(p.y) != BitsOf(r.y);
+                const bool referenceParts =
+                    BitsOf(q.x) != BitsOf(r.x) || BitsOf(q.y) != BitsOf(r.y);
+                if (parts) ++differing;
+                if (parts != referenceParts) ++elsewhere;
+            }
+        }
+        CHECK(elsewhere == 0);
+        CHECK((differing > 100) == (lanes != kLanes));
     }
-    CHECK(differing == 376);
 }
 
 namespace {

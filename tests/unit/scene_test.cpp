@@ -112,13 +112,13 @@ TEST_CASE("the initial scene holds four kinds of pixel and picks as it shows") {
         CAPTURE(k);
         CHECK(markerPixels[k] == 25);
         const ControlPoint p = curve.controlPoints[k];
-        CHECK(PickAt(PackPosition(p.x - 5, p.y - 2)) == k);
-        CHECK(PickAt(PackPosition(p.x - 1, p.y + 2)) == k);
-        CHECK(PickAt(PackPosition(p.x - 3, p.y)) == k);
+        CHECK(PickAt({p.x - 5, p.y - 2}) == k);
+        CHECK(PickAt({p.x - 1, p.y + 2}) == k);
+        CHECK(PickAt({p.x - 3, p.y}) == k);
     }
-    CHECK(PickAt(PackPosition(someWhite.x, someWhite.y)) == 0);
-    CHECK(PickAt(PackPosition(someGreen.x, someGreen.y)) == 0);
-    CHECK(PickAt(PackPosition(640, 1000)) == kNoPick);
+    CHECK(PickAt({someWhite.x, someWhite.y}) == 0);
+    CHECK(PickAt({someGreen.x, someGreen.y}) == 0);
+    CHECK(PickAt({640, 1000}) == kNoPick);
 }
 
 TEST_CASE("passes from unchanged state draw identical frames; the first lacks the seam") {
@@ -162,7 +162,7 @@ TEST_CASE("while animating, every nonzero value hides the polygon and the marker
                 } else if (pixel != kBackgroundColour) {
                     ++other;
                 }
-                const PickId id = PickAt(PackPosition(x, y));
+                const PickId id = PickAt({x, y});
                 if (id != 0 && id != kNoPick) ++picked;
             }
         }
@@ -183,10 +183,10 @@ TEST_CASE("overlapping markers in the scene belong to the higher index") {
     curve.controlPoints[2] = {403, 300};
     curve.controlPoints[7] = {400, 300};
     RenderScene();
-    for (int x = 95; x <= 97; ++x) CHECK(PickAt(PackPosition(x, 300)) == 3);
-    for (int x = 98; x <= 102; ++x) CHECK(PickAt(PackPosition(x, 300)) == 4);
-    for (int x = 395; x <= 399; ++x) CHECK(PickAt(PackPosition(x, 300)) == 7);
-    for (int x = 400; x <= 402; ++x) CHECK(PickAt(PackPosition(x, 300)) == 2);
+    for (int x = 95; x <= 97; ++x) CHECK(PickAt({x, 300}) == 3);
+    for (int x = 98; x <= 102; ++x) CHECK(PickAt({x, 300}) == 4);
+    for (int x = 395; x <= 399; ++x) CHECK(PickAt({x, 300}) == 7);
+    for (int x = 400; x <= 402; ++x) CHECK(PickAt({x, 300}) == 2);
 }
 
 TEST_CASE("points at the frame's corners keep the whole scene inside the frame") {
@@ -204,12 +204,12 @@ TEST_CASE("points at the frame's corners keep the whole scene inside the frame")
     int greenInBottomRow = 0;
     for (int x = 0; x < kFrameWidth; ++x) greenInBottomRow += PixelAt(x, 1023) == kPolygonColour;
     CHECK(greenInBottomRow > 0);
-    CHECK(PickAt(PackPosition(0, 3)) == 0);
-    CHECK(PickAt(PackPosition(4, 7)) == 0);
-    CHECK(PickAt(PackPosition(1270, 1017)) == 5);
-    CHECK(PickAt(PackPosition(1274, 1021)) == 5);
-    CHECK(PickAt(PackPosition(1274, 3)) == 8);
-    CHECK(PickAt(PackPosition(0, 1021)) == 2);
+    CHECK(PickAt({0, 3}) == 0);
+    CHECK(PickAt({4, 7}) == 0);
+    CHECK(PickAt({1270, 1017}) == 5);
+    CHECK(PickAt({1274, 1021}) == 5);
+    CHECK(PickAt({1274, 3}) == 8);
+    CHECK(PickAt({0, 1021}) == 2);
 
     int other = 0;
     for (std::uint32_t pixel : frameBuffer.pixels) {

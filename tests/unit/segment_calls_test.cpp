@@ -84,7 +84,8 @@ TEST_CASE("a batch that ends in column 0 leaves out the next batch's join") {
     CHECK(stepOf.size() == std::size_t(kStepsPerSegment));
 
     const std::vector<LineCall> calls = RecordSegment(kColumnZero);
-    CHECK(calls.size() == (kLanes == 8 ? 70u : 60u));
+    // Every batch starts with a join from column 0, and each is left out.
+    CHECK(calls.size() == std::size_t(kStepsPerSegment - kStepsPerSegment / kLanes));
     CHECK(CursorIs(0, 700));
 
     // Each call joins steps s and s + 1; the joins missing are those after each batch.
