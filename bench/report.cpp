@@ -22,6 +22,10 @@ namespace {
 // memory does.
 constexpr double kOverlayOverRowsGoal = 1.25;
 
+// How far apart two timings of the same fill land, each the fastest of its repetitions on
+// a shared machine: within 2 % on Zen 5, where the clear's rep stosd is the fastest fill.
+constexpr double kSameFillSpread = 0.03;
+
 // How fast a 5 MiB fill runs in each way, and whether a 256-bit operation runs at full
 // width, differ from one processor to the next, so these goals are each processor's own,
 // set from the figures measured on it (bench/README.md). Elsewhere there is no goal.
@@ -156,10 +160,12 @@ void AddClearRatios(const FigureSet& set, const ProcessorGoals* goals, std::vect
     const Figure* floor = FastestFloor(set);
     if (clear <= 0) return;
     if (floor != nullptr) {
-        // The clear is one of the floor's candidates, so it cannot beat the fastest.
+        // The clear is one of the floor's candidates, so it cannot beat the fastest by
+        // more than two timings of one fill differ.
         ratios.push_back({"ClearFrame / floor (" + floor->label + ")" + program,
                           clear / floor->seconds, Goal::kAtMost,
-                          OwnGoal(goals, &ProcessorGoals::clearOverFloor), 1.0, true});
+                          OwnGoal(goals, &ProcessorGoals::clearOverFloor), 1.0 - kSameFillSpread,
+                          true});
     }
     // The pass clears the frame first, so its share beyond the clear cannot be negative.
     // How much it weighs depends on how fast the processor clears, so it has no goal.
@@ -328,9 +334,9 @@ void PrintProcessorGoals(const ProcessorGoals* goals) {
 void PrintNotes(const std::vector<Ratio>& ratios, const ProcessorGoals* goals) {
     if (AnyNoise(ratios)) {
         std::printf(
-            "\nnoise: a ratio that cannot be (the clear faster than the fastest fill, a scene\n"
-            "  pass faster than the clear it contains): one repetition hit a quiet spell; run\n"
-            "  it again.\n");
+            "\nnoise: a ratio that cannot be (the clear 3 %% or more faster than the fastest\n"
+            "  fill, a scene pass faster than the clear it contains): one repetition hit a\n"
+            "  quiet spell; run it again.\n");
     }
     PrintProcessorGoals(goals);
 }

@@ -28,6 +28,7 @@ cases=(
   "the overlay's goal holds on every processor|0x6:0x55|avx.figures|${overlay_floor_4};${overlay_floor_8}|^  DrawOverlay.*no goal"
   "the overlay's goal is the same on a processor with goals|0x17:0x31|avx.figures|${overlay_floor_4};${overlay_floor_8};${overlay_4}| NO$"
   "an AMD family of no known goals has none|0x19:0x61|avx.figures|${eight_over_four}${no_goal}| NO$"
+  "a clear just under the fill that it is, is not noise|0x19:0x21|avx-clear-at-floor.figures|^  ClearFrame / floor \(rep stosd\), 8-lane program +0\.980 +<= 1\.05\* +yes$|noise"
   "the noise note comes with a noise row|0x17:0x31|avx-quiet-clear.figures|^  ClearFrame / floor \(AVX store loop\), 8-lane program +0\.909 +<= 1\.50\* +noise$;^noise: a ratio that cannot be|^  ClearFrame.*4-lane.* noise$"
 )
 
