@@ -2,6 +2,7 @@
 // keeps the fastest repetition of each for the figures file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,9 +39,9 @@ class FastestRunCollector : public benchmark::ConsoleReporter {
 
 std::vector<Workload> NativeFloorFills() {
     std::vector<Workload> fills = PortableFloorFills();
-    fills.push_back({"fill.wmemset", "wmemset", [] {}, FillWmemset});
+    fills.push_back({"fill.wmemset", "wmemset", [] {}, FillWmemset, nullptr});
     if (__builtin_cpu_supports("avx")) {
-        fills.push_back({"fill.avx_stores", "AVX store loop", [] {}, FillAvxStores});
+        fills.push_back({"fill.avx_stores", "AVX store loop", [] {}, FillAvxStores, nullptr});
     }
     return fills;
 }
@@ -56,6 +57,23 @@ void Measure(benchmark::State& state, Workload workload) {
     }
 }
 
+// The same with the workload's set-up before every call, outside the span that the clock
+// times around the call.
+void MeasureAfterSetUp(benchmark::State& state, Workload workload) {
+    workload.prepare();
+    workload.setUp();
+    workload.run();
+    for (auto _ : state) {
+        workload.setUp();
+        benchmark::ClobberMemory();
+        const auto start = std::chrono::steady_clock::now();
+        workload.run();
+        benchmark::ClobberMemory();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +85,14 @@ int main(int argc, char** argv) {
     std::vector<Workload> workloads = NativeFloorFills();
     for (const Workload& workload : CoreWorkloads()) workloads.push_back(workload);
     for (const Workload& workload : workloads) {
-        benchmark::RegisterBenchmark(workload.key, Measure, workload)
-            ->Unit(benchmark::kMicrosecond);
+        if (workload.setUp == nullptr) {
+            benchmark::RegisterBenchmark(workload.key, Measure, workload)
+                ->Unit(benchmark::kMicrosecond);
+        } else {
+            benchmark::RegisterBenchmark(workload.key, MeasureAfterSetUp, workload)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime();
+        }
     }
     FastestRunCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);

@@ -17,7 +17,14 @@
 
 namespace {
 
-constexpr double kRenderExtraGoal = 0.25;
+// The overlay against the stores it cannot avoid, one into each row that it writes, timed
+// at the same place in the pass: a goal of the drawing's own work, whatever the processor's
+// memory does.
+constexpr double kOverlayOverRowsGoal = 1.25;
+
+// How far apart two timings of the same fill land, each the fastest of its repetitions on
+// a shared machine: within 2 % on Zen 5, where the clear's rep stosd is the fastest fill.
+constexpr double kSameFillSpread = 0.03;
 
 // How fast a 5 MiB fill runs in each way, and whether a 256-bit operation runs at full
 // width, differ from one processor to the next, so these goals are each processor's own,
@@ -153,22 +160,33 @@ void AddClearRatios(const FigureSet& set, const ProcessorGoals* goals, std::vect
     const Figure* floor = FastestFloor(set);
     if (clear <= 0) return;
     if (floor != nullptr) {
-        // The clear is one of the floor's candidates, so it cannot beat the fastest.
+        // The clear is one of the floor's candidates, so it cannot beat the fastest by
+        // more than two timings of one fill differ.
         ratios.push_back({"ClearFrame / floor (" + floor->label + ")" + program,
                           clear / floor->seconds, Goal::kAtMost,
-                          OwnGoal(goals, &ProcessorGoals::clearOverFloor), 1.0, true});
+                          OwnGoal(goals, &ProcessorGoals::clearOverFloor), 1.0 - kSameFillSpread,
+                          true});
     }
+    // The pass clears the frame first, so its share beyond the clear cannot be negative.
+    // How much it weighs depends on how fast the processor clears, so it has no goal.
     const double overlay = Seconds(set, "render_overlay");
     if (overlay > 0) {
-        // The pass clears the frame first, so its share beyond the clear cannot be negative.
         ratios.push_back({"(RenderScene - clear) / clear, overlay on" + program,
-                          (overlay - clear) / clear, Goal::kAtMost, kRenderExtraGoal, 0.0, false});
+                          (overlay - clear) / clear, Goal::kNone, std::nullopt, 0.0, false});
     }
     const double animating = Seconds(set, "render_animating");
     if (animating > 0) {
         ratios.push_back({"(RenderScene - clear) / clear, animating" + program,
                           (animating - clear) / clear, Goal::kNone, std::nullopt, 0.0, false});
     }
+}
+
+void AddOverlayRatio(const FigureSet& set, std::vector<Ratio>& ratios) {
+    const double overlay = Seconds(set, "overlay");
+    const double rows = Seconds(set, "overlay_rows");
+    if (overlay <= 0 || rows <= 0) return;
+    ratios.push_back({"DrawOverlay / a store in each of its rows, " + LaneName(set) + " program",
+                      overlay / rows, Goal::kAtMost, kOverlayOverRowsGoal, kAnyValue, false});
 }
 
 void AddEvaluationRatio(const FigureSet& set, const ProcessorGoals* goals,
@@ -316,9 +334,9 @@ void PrintProcessorGoals(const ProcessorGoals* goals) {
 void PrintNotes(const std::vector<Ratio>& ratios, const ProcessorGoals* goals) {
     if (AnyNoise(ratios)) {
         std::printf(
-            "\nnoise: a ratio that cannot be (the clear faster than the fastest fill, a scene\n"
-            "  pass faster than the clear it contains): one repetition hit a quiet spell; run\n"
-            "  it again.\n");
+            "\nnoise: a ratio that cannot be (the clear 3 %% or more faster than the fastest\n"
+            "  fill, a scene pass faster than the clear it contains): one repetition hit a\n"
+            "  quiet spell; run it again.\n");
     }
     PrintProcessorGoals(goals);
 }
@@ -383,7 +401,10 @@ int main(int argc, char** argv) {
 
     const ProcessorGoals* goals = GoalsOf(processor);
     std::vector<Ratio> ratios;
-    for (const FigureSet& set : sets) AddClearRatios(set, goals, ratios);
+    for (const FigureSet& set : sets) {
+        AddClearRatios(set, goals, ratios);
+        AddOverlayRatio(set, ratios);
+    }
     for (const FigureSet& set : sets) AddEvaluationRatio(set, goals, ratios);
     AddLaneWidthRatio(sets, goals, ratios);
     PrintRatios(ratios);

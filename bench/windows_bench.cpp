@@ -23,11 +23,27 @@ double Now() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Each call after the workload's set-up, which the clock leaves out.
+double SecondsAfterSetUp(const Workload& workload, long calls) {
+    double seconds = 0;
+    for (long i = 0; i < calls; ++i) {
+        workload.setUp();
+        asm volatile("" ::: "memory");
+        const double start = Now();
+        workload.run();
+        asm volatile("" ::: "memory");
+        seconds += Now() - start;
+    }
+    return seconds / static_cast<double>(calls);
+}
+
 // One untimed call first: the workload before may have left the frame out of the caches,
 // and each repetition should find it as the workload itself leaves it.
 double SecondsPerCall(const Workload& workload, long calls) {
     workload.prepare();
+    if (workload.setUp != nullptr) workload.setUp();
     workload.run();
+    if (workload.setUp != nullptr) return SecondsAfterSetUp(workload, calls);
     const double start = Now();
     for (long i = 0; i < calls; ++i) {
         workload.run();

@@ -1,6 +1,7 @@
 #include "bench/workloads.h"
 
 #include "bench/floor_fills.h"
+#include "bench/overlay_rows.h"
 #include "bench/scalar_curve.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
@@ -45,23 +46,36 @@ void PrepareAnimating() {
     curve.animating = 0xFF;
 }
 
+// The overlay and its floor are timed where the pass comes to them: after a pass that
+// animates, which clears the frame and draws the curve, untimed.
+void PrepareOverlayRows() {
+    RecordOverlayRows();
+    PrepareAnimating();
+}
+
 }  // namespace
 
 std::vector<Workload> PortableFloorFills() {
     return {
-        {"fill.std_fill", "std::fill", PrepareNothing, FillStdFill},
-        {"fill.rep_stosd", "rep stosd", PrepareNothing, FillRepStos},
-        {"fill.sse2_stores", "SSE2 store loop", PrepareNothing, FillSse2Stores},
-        {"fill.streaming_stores", "non-temporal store loop", PrepareNothing, FillStreamingStores},
+        {"fill.std_fill", "std::fill", PrepareNothing, FillStdFill, nullptr},
+        {"fill.rep_stosd", "rep stosd", PrepareNothing, FillRepStos, nullptr},
+        {"fill.sse2_stores", "SSE2 store loop", PrepareNothing, FillSse2Stores, nullptr},
+        {"fill.streaming_stores", "non-temporal store loop", PrepareNothing, FillStreamingStores,
+         nullptr},
     };
 }
 
 std::vector<Workload> CoreWorkloads() {
     return {
-        {"clear_frame", "ClearFrame", PrepareNothing, ClearFrame},
-        {"render_overlay", "RenderScene, overlay on", PrepareOverlay, RenderScene},
-        {"render_animating", "RenderScene, animating", PrepareAnimating, RenderScene},
-        {"evaluate_lanes", "EvaluateBatch, one segment", PrepareEvaluation, EvaluateWithLanes},
-        {"evaluate_scalar", "scalar loop, one segment", PrepareEvaluation, EvaluateOneAtATime},
+        {"clear_frame", "ClearFrame", PrepareNothing, ClearFrame, nullptr},
+        {"render_overlay", "RenderScene, overlay on", PrepareOverlay, RenderScene, nullptr},
+        {"render_animating", "RenderScene, animating", PrepareAnimating, RenderScene, nullptr},
+        {"overlay", "DrawOverlay, after the curve", PrepareAnimating, DrawOverlay, RenderScene},
+        {"overlay_rows", "a store in each overlay row", PrepareOverlayRows, WriteOverlayRowPixels,
+         RenderScene},
+        {"evaluate_lanes", "EvaluateBatch, one segment", PrepareEvaluation, EvaluateWithLanes,
+         nullptr},
+        {"evaluate_scalar", "scalar loop, one segment", PrepareEvaluation, EvaluateOneAtATime,
+         nullptr},
     };
 }

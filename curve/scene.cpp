@@ -60,10 +60,14 @@ void DrawMarkers() {
 
 }  // namespace
 
+void DrawOverlay() {
+    DrawPolygon();
+    DrawMarkers();
+}
+
 void RenderScene() {
     ClearFrame();
     DrawCurve();
     if (curve.animating != 0) return;
-    DrawPolygon();
-    DrawMarkers();
+    DrawOverlay();
 }

@@ -7,3 +7,7 @@
 // run leaves the seam open and every later one closes it (curve/curve_state.h says who
 // carries what from pass to pass).
 void RenderScene();
+
+// What the pass draws over the curve while the animation is off: the polygon, then the
+// markers. A routine of its own, so that the benchmarks can time it apart from the pass.
+void DrawOverlay();

@@ -21,21 +21,15 @@ inline v128_t ToCanvas(v128_t bgri) {
     return wasm_v128_or(rgb, kOpaque);
 }
 
-// One block of the canvas from the frame, and whether it is background now.
+// One block of the canvas from the frame.
 void ConvertBlock(int entry) {
     const int first = FirstPixelOfBlock(entry);
     const v128_t* from = reinterpret_cast<const v128_t*>(frameBuffer.pixels + first);
     v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba + first);
-    const v128_t a = wasm_v128_load(from), b = wasm_v128_load(from + 1);
-    const v128_t c = wasm_v128_load(from + 2), d = wasm_v128_load(from + 3);
-    wasm_v128_store(to, ToCanvas(a));
-    wasm_v128_store(to + 1, ToCanvas(b));
-    wasm_v128_store(to + 2, ToCanvas(c));
-    wasm_v128_store(to + 3, ToCanvas(d));
-    const v128_t same =
-        wasm_v128_and(wasm_v128_and(wasm_i32x4_eq(a, kBackground), wasm_i32x4_eq(b, kBackground)),
-                      wasm_v128_and(wasm_i32x4_eq(c, kBackground), wasm_i32x4_eq(d, kBackground)));
-    canvasPixels.blockIsBackground[entry] = wasm_i32x4_all_true(same) ? 1 : 0;
+    wasm_v128_store(to, ToCanvas(wasm_v128_load(from)));
+    wasm_v128_store(to + 1, ToCanvas(wasm_v128_load(from + 1)));
+    wasm_v128_store(to + 2, ToCanvas(wasm_v128_load(from + 2)));
+    wasm_v128_store(to + 3, ToCanvas(wasm_v128_load(from + 3)));
 }
 
 // A block that held a drawing and has only been cleared since: background on the canvas,
@@ -46,7 +40,6 @@ void ClearBlock(int entry) {
     wasm_v128_store(to + 1, kBackground);
     wasm_v128_store(to + 2, kBackground);
     wasm_v128_store(to + 3, kBackground);
-    canvasPixels.blockIsBackground[entry] = 1;
 }
 
 // Sixteen entries of 0 or 1 as bits, the first entry in bit 0.
@@ -60,27 +53,26 @@ inline std::uint32_t EntryBits(v128_t entries) {
 // (WriteFrameRun, raster/frame_writes.h, with raster/wasm/frame_notes.h), and every frame
 // is drawn from a full clear, so after RenderScene a block that was not noted since the
 // last conversion is background in the frame. A block is converted when it was written;
-// one that was not is cleared on the canvas when its canvas pixels are not background,
-// and left alone otherwise. The copy that follows reads the canvas pixels whole either way.
+// one that was not is cleared on the canvas unless it is known to be background there, and
+// left alone otherwise. A block converted is taken to hold a drawing from then on, without
+// a look at its pixels: were it background after all, the cost is one needless clear. The
+// copy that follows reads the canvas pixels whole either way.
 void ConvertFrameToCanvas() {
-    // Sixteen blocks' entries at a time, sixteen rows of one column; most groups need
-    // nothing. The set bits of a group are walked rather than each entry tested, a branch
-    // that no predictor gets right on a line's scattered blocks.
-    static_assert(kFrameHeight % 16 == 0, "a group lies within one column");
-    const v128_t one = wasm_i8x16_splat(1);
-    for (int group = 0; group < kFrameBlockCount; group += 16) {
-        const v128_t written = wasm_v128_load(&frameBlockWritten[group]);
-        const v128_t drawnOnCanvas =
-            wasm_v128_xor(wasm_v128_load(&canvasPixels.blockIsBackground[group]), one);
-        if (!wasm_v128_any_true(wasm_v128_or(written, drawnOnCanvas))) continue;
-        const std::uint32_t writtenBits = EntryBits(written);
-        for (std::uint32_t bits = writtenBits; bits != 0; bits &= bits - 1) {
-            ConvertBlock(group + __builtin_ctz(bits));
+    // Most groups need nothing. The set bits of a group are walked rather than each entry
+    // tested, a branch that no predictor gets right on a line's scattered blocks.
+    for (int group = 0; group < kBlockGroupCount; ++group) {
+        std::uint8_t* const notes = &frameBlockWritten[group * kGroupBlocks];
+        const std::uint32_t written = EntryBits(wasm_v128_load(notes));
+        const std::uint32_t drawnOnCanvas = ~canvasPixels.backgroundBlocks[group] & 0xFFFFu;
+        if ((written | drawnOnCanvas) == 0) continue;
+        wasm_v128_store(notes, wasm_i8x16_splat(0));
+        canvasPixels.backgroundBlocks[group] = static_cast<std::uint16_t>(~written);
+        const int firstEntry = group * kGroupBlocks;
+        for (std::uint32_t bits = written; bits != 0; bits &= bits - 1) {
+            ConvertBlock(firstEntry + __builtin_ctz(bits));
         }
-        for (std::uint32_t bits = EntryBits(drawnOnCanvas) & ~writtenBits; bits != 0;
-             bits &= bits - 1) {
-            ClearBlock(group + __builtin_ctz(bits));
+        for (std::uint32_t bits = drawnOnCanvas & ~written; bits != 0; bits &= bits - 1) {
+            ClearBlock(firstEntry + __builtin_ctz(bits));
         }
-        wasm_v128_store(&frameBlockWritten[group], wasm_i8x16_splat(0));
     }
 }

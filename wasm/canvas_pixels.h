@@ -6,12 +6,17 @@
 #include "frame_notes.h"
 #include "raster/frame.h"
 
+// The conversion takes the blocks' notes sixteen at a time: a group, sixteen rows of one
+// column, in the order of frameBlockWritten.
+constexpr int kGroupBlocks = 16;
+constexpr int kBlockGroupCount = kFrameBlockCount / kGroupBlocks;
+static_assert(kFrameHeight % kGroupBlocks == 0, "a group lies within one column");
+
 struct CanvasPixels {
     alignas(64) std::uint32_t rgba[kFramePixelCount];
-    // 1 where the block holds converted background and nothing else, in the order of
-    // frameBlockWritten; only ConvertFrameToCanvas writes either part. All 0 at the start:
-    // nothing known.
-    std::uint8_t blockIsBackground[kFrameBlockCount];
+    // Bit i of a group's entry set where its block i is background on the canvas; only
+    // ConvertFrameToCanvas writes either part. All 0 at the start: nothing known.
+    std::uint16_t backgroundBlocks[kBlockGroupCount];
 };
 
 // Zero-initialised, like the frame, so it costs nothing in the module file.
