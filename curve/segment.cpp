@@ -1,16 +1,16 @@
 // The segment evaluator, written once over the variant's vectors (curve/lane_vectors.h says what
-// curve/<isa>/vectors.h gives): a vector type of kLanes floats, whose loads, stores, +, -
+// curve/<isa>/vectors_<isa>.h gives): a vector type of kLanes floats, whose loads, stores, +, -
 // and * (a float with a vector too, every lane the same) the compiler carries out in the
 // variant's instruction set, and the rounding to pixels. CMake builds this file once per
-// variant (cmake/variants.cmake), with that folder on the include path, the variant's
+// variant (cmake/variants.cmake), with EDITOR_VECTORS_HEADER naming that file, the variant's
 // flags and EDITOR_LANES; each program or module links one of them.
 #include "curve/segment.h"
 
 #include "curve/curve_state.h"
 #include "curve/lane_constants.h"
 #include "curve/polyline.h"
-// From curve/avx/, curve/sse2/ or curve/wasm/, as CMake chooses.
-#include "vectors.h"
+// curve/<isa>/vectors_<isa>.h of the variant's instruction set, as CMake chooses.
+#include EDITOR_VECTORS_HEADER
 
 namespace {
 

@@ -39,7 +39,7 @@ extern FrameBuffer frameBuffer;
 extern RasterState raster;
 
 // Fills the frame with kBackgroundColour. One file per instruction set defines it:
-// raster/<isa>/clear.cpp.
+// raster/<isa>/clear_<isa>.cpp.
 void ClearFrame();
 
 // position is a mouse message's lParam: x in the low 16 bits, y in the high 16 bits.

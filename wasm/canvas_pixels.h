@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "frame_notes.h"
 #include "raster/frame.h"
+#include "raster/wasm/frame_notes_wasm.h"
 
 struct CanvasPixels {
     alignas(64) std::uint32_t rgba[kFramePixelCount];
