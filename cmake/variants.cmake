@@ -30,6 +30,8 @@ endfunction()
 #   ISA          the folder of its vector vocabulary, curve/ISA/vectors_ISA.h
 #   LANES        parameter values evaluated at once
 #   FLAGS        compile options of its evaluator alone
+#   BASIS        table or returned: how the evaluator hands the basis from its basis step
+#                to its point step (curve/segment.cpp), whichever is the faster at its width
 #   SCENE_TOOL   the native variant whose scene tool, render-scene-SCENE_TOOL, draws the
 #                frames it must draw
 #   SHIPPED      the program (x86) or the module (wasm32) that carries it; a row without
@@ -46,14 +48,14 @@ endfunction()
 #   CPUID        bits as LEAF.REGISTER.BIT, such as 1.ecx.28 (subleaf 0)
 #   XCR0         the state components that the system must save, as a mask of XCR0
 #   CPU_FEATURE  the compiler's name for the same, as __builtin_cpu_supports takes it
-set(EDITOR_VARIANT_KEYS FAMILY ISA LANES FLAGS SCENE_TOOL SHIPPED TITLE REFUSAL DESCRIPTION VEX
+set(EDITOR_VARIANT_KEYS FAMILY ISA LANES FLAGS BASIS SCENE_TOOL SHIPPED TITLE REFUSAL DESCRIPTION VEX
     REFUSED_ON DRAWS_ON CPUID XCR0 CPU_FEATURE)
 function(editor_variant name)
   cmake_parse_arguments(PARSE_ARGV 1 row "" "" "${EDITOR_VARIANT_KEYS}")
   if(row_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "editor_variant(${name}): no such key before ${row_UNPARSED_ARGUMENTS}")
   endif()
-  foreach(key FAMILY ISA LANES SCENE_TOOL)
+  foreach(key FAMILY ISA LANES BASIS SCENE_TOOL)
     if(NOT DEFINED row_${key})
       message(FATAL_ERROR "editor_variant(${name}) needs ${key}")
     endif()
@@ -68,7 +70,7 @@ endfunction()
 editor_processor_family(x86     "x86_64;AMD64;i386;i486;i586;i686" x86   "-msse2")
 editor_processor_family(wasm32  "wasm32"                          wasm  "-msimd128")
 
-editor_variant(sse2 FAMILY x86 ISA sse2 LANES 4 SCENE_TOOL sse2
+editor_variant(sse2 FAMILY x86 ISA sse2 LANES 4 BASIS table SCENE_TOOL sse2
   SHIPPED curve-editor-sse2
   TITLE "Bspline curves editor, F1 - switching on/off animationsse2"
   REFUSAL "This program needs a processor with SSE2."
@@ -78,7 +80,7 @@ editor_variant(sse2 FAMILY x86 ISA sse2 LANES 4 SCENE_TOOL sse2
   DRAWS_ON Conroe            # a Core 2: SSE2 and nothing newer
   CPUID 1.edx.26
   CPU_FEATURE sse2)
-editor_variant(avx FAMILY x86 ISA avx LANES 8 FLAGS -mavx SCENE_TOOL avx
+editor_variant(avx FAMILY x86 ISA avx LANES 8 FLAGS -mavx BASIS returned SCENE_TOOL avx
   SHIPPED curve-editor-avx
   TITLE "Bspline curves editor, F1 - switching on/off animationAVX"
   REFUSAL "This program needs a processor with AVX. Use curve-editor-sse2.exe instead."
@@ -90,8 +92,9 @@ editor_variant(avx FAMILY x86 ISA avx LANES 8 FLAGS -mavx SCENE_TOOL avx
   CPUID 1.ecx.28 1.ecx.27
   XCR0 0x6
   CPU_FEATURE avx)
-editor_variant(wasm4 FAMILY wasm32 ISA wasm LANES 4 SCENE_TOOL sse2 SHIPPED editor-4)
-editor_variant(wasm8 FAMILY wasm32 ISA wasm LANES 8 SCENE_TOOL avx SHIPPED editor-8)
+editor_variant(wasm4 FAMILY wasm32 ISA wasm LANES 4 BASIS table SCENE_TOOL sse2 SHIPPED editor-4)
+editor_variant(wasm8 FAMILY wasm32 ISA wasm LANES 8 BASIS returned SCENE_TOOL avx
+  SHIPPED editor-8)
 
 # variant_field(OUT VARIANT KEY): one value of a variant's row, empty where the row has none.
 function(variant_field out variant key)

@@ -3,7 +3,7 @@
 // and * (a float with a vector too, every lane the same) the compiler carries out in the
 // variant's instruction set, and the rounding to pixels. CMake builds this file once per
 // variant (cmake/variants.cmake), with EDITOR_VECTORS_HEADER naming that file, the variant's
-// flags and EDITOR_LANES; each program or module links one of them.
+// flags, EDITOR_LANES and EDITOR_BASIS_THROUGH_TABLE; each program or module links one.
 #include "curve/segment.h"
 
 #include "curve/curve_state.h"
@@ -45,13 +45,13 @@ struct Basis {
     Vector b0, b1, b2, b3;
 };
 
-// The 4-lane variants run the basis step and the point step as two routines that pass the
-// basis through this table, their fixed working storage for it; the 8-lane ones return it
-// from one to the other. The values are the same either way. Both steps are forced inline:
-// left to itself the compiler calls them out of line, twice per batch, and the 4-lane
-// evaluator takes 40 % longer (the Windows-build benchmark). Inline, the table stays in
-// registers.
-constexpr bool kBasisThroughTable = kLaneCount == 4;
+// Each variant's row says (BASIS, cmake/variants.cmake) whether the basis step and the point
+// step pass the basis through this table, their fixed working storage for it (the 4-lane
+// variants), or the one returns it to the other (the 8-lane ones). The values are the same
+// either way. Both steps are forced inline: left to itself the compiler calls them out of
+// line, twice per batch, and the 4-lane evaluator takes 40 % longer (the Windows-build
+// benchmark). Inline, the table stays in registers.
+constexpr bool kBasisThroughTable = EDITOR_BASIS_THROUGH_TABLE;
 Basis basisTable;
 
 // Every operation rounds on its own; the grouping is part of the result and must stay as
