@@ -17,7 +17,11 @@ constexpr int kEbx = static_cast<int>(CpuidRegister::kEbx);
 // manuals number them.
 constexpr std::uint32_t kLeaf1EdxSse2 = 1u << 26;
 constexpr std::uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr std::uint32_t kLeaf7EbxAvx2 = 1u << 5;
 constexpr std::uint32_t kLeaf7EbxAvx512f = 1u << 16;
+// What a processor with AVX-512 reports in leaf 7: AVX2 as well, which the compiler may use
+// wherever it may use AVX-512.
+constexpr std::uint32_t kAvx512Leaf7 = kLeaf7EbxAvx2 | kLeaf7EbxAvx512f;
 constexpr std::uint32_t kAvxBits = kLeaf1EcxAvx | kCpuidEcxOsxsave;
 constexpr std::uint64_t kSavedAvxState = 0x1 | 0x2 | 0x4;           // x87, SSE, AVX
 constexpr std::uint64_t kSavedAvx512State = kSavedAvxState | 0xE0;  // opmask, ZMM halves
@@ -49,7 +53,7 @@ ProcessorReport EveryBit() {
 constexpr CpuidBits kSse2Bits[] = {{1, CpuidRegister::kEdx, kLeaf1EdxSse2}};
 constexpr CpuidBits kAvxBitsNeeded[] = {{1, CpuidRegister::kEcx, kAvxBits}};
 constexpr CpuidBits kAvx512Bits[] = {{1, CpuidRegister::kEcx, kAvxBits},
-                                     {7, CpuidRegister::kEbx, kLeaf7EbxAvx512f}};
+                                     {7, CpuidRegister::kEbx, kAvx512Leaf7}};
 constexpr ProcessorRequirement kSse2 = {kSse2Bits, 1, 0};
 constexpr ProcessorRequirement kAvx = {kAvxBitsNeeded, 1, 0x6};
 constexpr ProcessorRequirement kAvx512 = {kAvx512Bits, 2, 0xE6};
@@ -68,9 +72,11 @@ const ProcessorCase kProcessorCases[] = {
     {"AVX-512 state enabled as well, but no AVX-512 bit",
      Report(kAvxBits, kLeaf1EdxSse2, 0, kSavedAvx512State), " sse2 avx "},
     {"AVX-512 with its state saved",
-     Report(kAvxBits, kLeaf1EdxSse2, kLeaf7EbxAvx512f, kSavedAvx512State), " sse2 avx avx512f "},
+     Report(kAvxBits, kLeaf1EdxSse2, kAvx512Leaf7, kSavedAvx512State), " sse2 avx avx512f "},
     {"AVX-512 bit, but the system saves the AVX state alone",
-     Report(kAvxBits, kLeaf1EdxSse2, kLeaf7EbxAvx512f, kSavedAvxState), " sse2 avx "},
+     Report(kAvxBits, kLeaf1EdxSse2, kAvx512Leaf7, kSavedAvxState), " sse2 avx "},
+    {"AVX2 in leaf 7 and no AVX-512 (a Haswell)",
+     Report(kAvxBits, kLeaf1EdxSse2, kLeaf7EbxAvx2, kSavedAvxState), " sse2 avx "},
     {"every bit set", EveryBit(), "*"},
     {"SSE2 and nothing newer (a Core 2)", Report(0x0000E3BD, 0xBFEBFBFF, 0, 0), " sse2 "},
     {"AVX bit without OSXSAVE: the system does not enable AVX state",
