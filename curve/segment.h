@@ -3,8 +3,9 @@
 // in single precision and drawn as a polyline joined on to curve.polylineCursor.
 //
 // One implementation, curve/segment.cpp, built once per variant (cmake/variants.cmake), each
-// of one instruction set and lane width; a program or module links exactly one of them. All round every operation on its own, in one fixed order, so
-// variants of one lane width give the same bits.
+// of one instruction set and lane width; a program or module links exactly one of them.
+// All round every operation on its own, in one fixed order, so variants of one lane width
+// give the same bits.
 #pragma once
 #include <cstdint>
 
