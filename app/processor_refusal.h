@@ -2,7 +2,7 @@
 #pragma once
 
 // The message shown where the processor lacks what the program's variant needs; one per
-// program, from app/CMakeLists.txt.
+// program, from its row in cmake/variants.cmake.
 extern const char kProcessorRefusal[];
 
 // Returns only where the program can run (VariantRunsHere). Elsewhere it shows the message

@@ -11,7 +11,7 @@
 // The value of --figures=PATH among the arguments, or "figures.txt".
 std::string FiguresPath(int argc, char** argv);
 
-// False for the 8-lane evaluator on a processor without AVX.
+// False where the processor lacks what the linked evaluator's variant needs.
 bool LinkedEvaluatorRuns();
 
 // Records that this program could not measure, says why, and gives the skip code.

@@ -4,7 +4,7 @@
 # SHA256SUMS.
 set(EDITOR_RELEASE_DIR ${PROJECT_BINARY_DIR}/release)
 set(EDITOR_PROGRAMS "")
-foreach(variant ${EDITOR_VARIANTS})
+foreach(variant ${EDITOR_SHIPPED_VARIANTS})
   variant_field(program ${variant} SHIPPED)
   list(APPEND EDITOR_PROGRAMS ${program})
 endforeach()

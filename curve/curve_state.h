@@ -17,7 +17,7 @@
 //   complete from the second pass on.
 // - raster.DrawColour (raster/frame.h): written by RenderScene before the curve and
 //   before the polygon; read by FillSpan and DrawLine.
-// - frameBlockWritten (raster/wasm/frame_notes.h, the WebAssembly build alone): set by
+// - frameBlockWritten (raster/wasm/frame_notes_wasm.h, the WebAssembly build alone): set by
 //   WriteFrameRun (raster/frame_writes.h), through which every drawing routine writes, for
 //   the blocks of each run; read and set back to 0 by the conversion of the frame for the
 //   canvas (wasm/canvas_pixels.cpp).

@@ -1,4 +1,4 @@
-// What each curve/<isa>/vectors.h gives the evaluator (curve/segment.cpp) for the widths
+// What each curve/<isa>/vectors_<isa>.h gives the evaluator (curve/segment.cpp) for the widths
 // that its instruction set has:
 //   Vectors<kWidth>::Vector  a vector type of the compiler's own, kWidth floats, whose loads,
 //                            stores, +, - and * the compiler carries out lane by lane in

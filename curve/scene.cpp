@@ -5,8 +5,8 @@
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
-// LoadConsecutivePoints: from curve/x86/ or curve/wasm/, as CMake chooses.
-#include "point_block.h"
+// LoadConsecutivePoints: curve/<isa>/point_block_<isa>.h of the family, as CMake chooses.
+#include EDITOR_POINT_BLOCK_HEADER
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The segment evaluator, written once over the variant's vectors (curve/lane_vectors.h says what
-// curve/<isa>/vectors.h gives): a vector type of kLanes floats, whose loads, stores, +, -
+// curve/<isa>/vectors_<isa>.h gives): a vector type of kLanes floats, whose loads, stores, +, -
 // and * (a float with a vector too, every lane the same) the compiler carries out in the
 // variant's instruction set, and the rounding to pixels. CMake builds this file once per
-// variant (cmake/variants.cmake), with that folder on the include path, the variant's
-// flags and EDITOR_LANES; each program or module links one of them.
+// variant (cmake/variants.cmake), with EDITOR_VECTORS_HEADER naming that file, the variant's
+// flags, EDITOR_LANES and EDITOR_BASIS_THROUGH_TABLE; each program or module links one.
 #include "curve/segment.h"
 
 #include "curve/curve_state.h"
 #include "curve/lane_constants.h"
 #include "curve/polyline.h"
-// From curve/avx/, curve/sse2/ or curve/wasm/, as CMake chooses.
-#include "vectors.h"
+// curve/<isa>/vectors_<isa>.h of the variant's instruction set, as CMake chooses.
+#include EDITOR_VECTORS_HEADER
 
 namespace {
 
@@ -45,25 +45,13 @@ struct Basis {
     Vector b0, b1, b2, b3;
 };
 
-// The basis step hands the basis to the point step one of two ways: through a table, their
-// fixed working storage for it, or as a returned value. The values are the same either way;
-// each width takes the way chosen for it here, and a width not listed does not build.
-// Both steps are forced inline: left to itself the compiler calls them out of line, twice
-// per batch, and the 4-lane evaluator takes 40 % longer (the Windows-build benchmark).
-// Inline, the table stays in registers.
-template <int Lanes>
-struct BasisRoute {
-    static_assert(Lanes < 0, "choose how this lane width hands the basis on (BasisRoute)");
-};
-template <>
-struct BasisRoute<4> {
-    enum { kThroughTable = true };
-};
-template <>
-struct BasisRoute<8> {
-    enum { kThroughTable = false };
-};
-constexpr bool kBasisThroughTable = BasisRoute<kLaneCount>::kThroughTable;
+// Each variant's row says (BASIS, cmake/variants.cmake) whether the basis step and the point
+// step pass the basis through this table, their fixed working storage for it (the 4-lane
+// variants), or the one returns it to the other (the 8-lane ones). The values are the same
+// either way. Both steps are forced inline: left to itself the compiler calls them out of
+// line, twice per batch, and the 4-lane evaluator takes 40 % longer (the Windows-build
+// benchmark). Inline, the table stays in registers.
+constexpr bool kBasisThroughTable = EDITOR_BASIS_THROUGH_TABLE;
 Basis basisTable;
 
 // Every operation rounds on its own; the grouping is part of the result and must stay as
@@ -104,8 +92,7 @@ __attribute__((always_inline)) inline void EvaluateLanes(Vector t, Vector& x, Ve
 }
 
 // The parameter vector advances by repeated addition, so each value carries the
-// rounding of the additions before it; at 4 and 8 lanes the last step lands on
-// 0x3F800001, not 1.
+// rounding of the additions before it; the last step lands on 0x3F800001, not 1.
 struct ParameterWalk {
     Vector t;
     Vector step;

@@ -2,10 +2,10 @@
 // curve.segmentPoints, evaluated at kStepsPerSegment parameter values kLanes at a time
 // in single precision and drawn as a polyline joined on to curve.polylineCursor.
 //
-// One implementation, curve/segment.cpp, built once per variant (cmake/variants.cmake): 8
-// lanes with AVX, 4 with SSE2, and 8 and 4 with WebAssembly's SIMD; a program or module
-// links exactly one of them. All round every operation on its own, in one fixed order, so
-// variants of one lane width give the same bits.
+// One implementation, curve/segment.cpp, built once per variant (cmake/variants.cmake), each
+// of one instruction set and lane width; a program or module links exactly one of them.
+// All round every operation on its own, in one fixed order, so variants of one lane width
+// give the same bits.
 #pragma once
 #include <cstdint>
 

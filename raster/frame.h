@@ -39,7 +39,7 @@ extern FrameBuffer frameBuffer;
 extern RasterState raster;
 
 // Fills the frame with kBackgroundColour. One file per instruction set defines it:
-// raster/<isa>/clear.cpp.
+// raster/<isa>/clear_<isa>.cpp.
 void ClearFrame();
 
 // A position in frame pixels, x to the right and y down from the top-left pixel; the

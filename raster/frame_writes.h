@@ -1,14 +1,15 @@
 // Every write into the frame but the clear's goes through WriteFrameRun: one run of pixels
-// in one row. It also notes the run for the web build (frame_notes.h, from raster/<isa>/),
+// in one row. It also notes the run for the web build (raster/<isa>/frame_notes_<isa>.h),
 // whose conversion for the canvas visits only the blocks noted; in the other builds the
 // note is empty. A drawing routine that wrote past it would leave the web page's canvas
 // behind the frame, which tests/unit/frame_notes_test.cpp catches natively. The clear needs
-// no note: it writes background alone (raster/wasm/frame_notes.h says why that suffices).
+// no note: it writes background alone (raster/wasm/frame_notes_wasm.h says why that suffices).
 #pragma once
 #include <cstdint>
 
-#include "frame_notes.h"
 #include "raster/frame.h"
+// raster/<isa>/frame_notes_<isa>.h of the family, as CMake chooses.
+#include EDITOR_FRAME_NOTES_HEADER
 
 // Columns first to end - 1 of row y take value, and column first alone where end <= first:
 // a run has at least its first pixel. The caller keeps the run inside the row:

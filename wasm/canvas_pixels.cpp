@@ -50,7 +50,7 @@ inline std::uint32_t EntryBits(v128_t entries) {
 }  // namespace
 
 // Most of a frame is background. The drawing routines note each block they write into
-// (WriteFrameRun, raster/frame_writes.h, with raster/wasm/frame_notes.h), and every frame
+// (WriteFrameRun, raster/frame_writes.h, with raster/wasm/frame_notes_wasm.h), and every frame
 // is drawn from a full clear, so after RenderScene a block that was not noted since the
 // last conversion is background in the frame. A block is converted when it was written;
 // one that was not is cleared on the canvas unless it is known to be background there, and

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "frame_notes.h"
 #include "raster/frame.h"
+#include "raster/wasm/frame_notes_wasm.h"
 
 // The conversion takes the blocks' notes sixteen at a time: a group, sixteen rows of one
 // column, in the order of frameBlockWritten.

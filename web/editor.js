@@ -1,12 +1,11 @@
-// The page's shell around the module: it loads editor-8.wasm (or editor-4.wasm when the
-// address says ?lanes=4), has it run one frame pass per display frame and hands pointer
-// and key events to the module between passes. The module draws and runs the pass; this
-// file only moves pixels and events. The frame's size and the key codes come from the
-// module.
+// The page's shell around the module: it loads the widest module of kModules (variants.js,
+// which CMake writes from cmake/variants.cmake), or the one whose lane width the address
+// names (?lanes=4), has it run one frame pass per display frame and hands pointer and key
+// events to the module between passes. The module draws and runs the pass; this file only
+// moves pixels and events. The frame's size and the key codes come from the module.
 'use strict';
 
-const kModuleNames = { 8: 'editor-8.wasm', 4: 'editor-4.wasm' };
-const kProgramNames = { 8: 'curve-editor-avx.exe', 4: 'curve-editor-sse2.exe' };
+/* global kModules */
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
 const kFingerReach = 22;
@@ -25,8 +24,18 @@ const lanesButton = document.getElementById('lanes');
 const header = document.querySelector('header');
 const context = canvas.getContext('2d', { alpha: false });
 
+// The entry of kModules of a lane width, and the width that the switch goes to from it.
+function ModuleOf(lanes) {
+  return kModules.find((entry) => entry.lanes === lanes);
+}
+function OtherLanes(lanes) {
+  return kModules[(kModules.indexOf(ModuleOf(lanes)) + 1) % kModules.length].lanes;
+}
+
 function ChosenLanes() {
-  return new URLSearchParams(location.search).get('lanes') === '4' ? 4 : 8;
+  const asked = new URLSearchParams(location.search).get('lanes');
+  const chosen = kModules.find((entry) => String(entry.lanes) === asked);
+  return (chosen || kModules[0]).lanes;
 }
 
 // The room the page has on screen in CSS pixels: the visual viewport where the browser
@@ -114,7 +123,7 @@ function FingerReachInFrame() {
 }
 
 async function LoadModule(lanes) {
-  const name = kModuleNames[lanes];
+  const name = ModuleOf(lanes).module;
   const response = await fetch(name);
   if (!response.ok) throw new Error(`${name}: ${response.status}`);
   // The module's one import: its pass copies the frame to the canvas through it.
@@ -142,11 +151,12 @@ function CarryOver(from, to) {
 }
 
 function ShowModule(module) {
-  const other = module.lanes === 8 ? 4 : 8;
-  status.textContent = `Running ${kModuleNames[module.lanes]}, ${module.editor.EditorLanes()} ` +
-    `lanes: the pixels of ${kProgramNames[module.lanes]}.`;
-  lanesButton.textContent = `Switch to ${other} lanes (${kModuleNames[other]}, the pixels ` +
-    `of ${kProgramNames[other]})`;
+  const shown = ModuleOf(module.lanes);
+  const other = ModuleOf(OtherLanes(module.lanes));
+  status.textContent = `Running ${shown.module}, ${module.editor.EditorLanes()} ` +
+    `lanes: the pixels of ${shown.program}.`;
+  lanesButton.textContent = `Switch to ${other.lanes} lanes (${other.module}, the pixels ` +
+    `of ${other.program})`;
   animationButton.setAttribute('aria-pressed', module.editor.EditorAnimating() ? 'true' : 'false');
 }
 
@@ -241,7 +251,7 @@ async function Start() {
     if (!running || switching) return;
     switching = true;
     try {
-      const next = await LoadModule(module.lanes === 8 ? 4 : 8);
+      const next = await LoadModule(OtherLanes(module.lanes));
       if (!running) return;
       EndDrag();
       CarryOver(module.editor, next.editor);

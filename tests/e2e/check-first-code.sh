@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The code that runs first uses no vector instruction: the entry routine up to its first
 # call, which must be the processor check, and every routine that the check calls, directly
-# or through others. On a processor without SSE2 or AVX the check must come to its box
+# or through others. On a processor that lacks what the program needs the check must come to its box
 # rather than fault on the way. The linker's map says where each routine lies in the
 # stripped program; the same scan of the evaluator must find vector instructions, which
 # shows that it sees them.

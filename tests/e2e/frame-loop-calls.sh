@@ -6,7 +6,7 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/call-trace.sh"
 e2e_begin "frame-loop-calls-$E2E_LANES"
 
-title=$(e2e_window_title "$E2E_LANES")
+title=$E2E_WINDOW_TITLE
 WINEDEBUG=+relay e2e_start_editor
 e2e_take_keyboard
 

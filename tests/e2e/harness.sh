@@ -2,8 +2,8 @@
 # tests/wine/session.sh, and on top of it input given as a user gives it, the Win32 helper
 # programs, and frames compared with the scene tool's.
 #
-# ctest sets, besides what the session needs: E2E_SCENE_TOOL and E2E_HELPERS (the folder
-# of the Win32 helper programs).
+# ctest sets, besides what the session needs (E2E_SCENE_TOOL among it): E2E_HELPERS, the
+# folder of the Win32 helper programs.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/session.sh"
 

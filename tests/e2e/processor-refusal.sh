@@ -6,10 +6,7 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/emulation.sh"
 e2e_begin "processor-refusal-$E2E_LANES-${E2E_CPU_MODEL//[^A-Za-z0-9]/_}"
 
-case $E2E_LANES in
-    avx) text="This program needs a processor with AVX. Use curve-editor-sse2.exe instead." ;;
-    sse2) text="This program needs a processor with SSE2." ;;
-esac
+readonly text=$E2E_REFUSAL
 # A box with no caption gets the system's own, "Error" here.
 readonly kBoxCaption=Error
 readonly kMbIconError=00000010

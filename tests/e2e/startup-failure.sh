@@ -6,7 +6,7 @@ source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/call-trace.sh"
 e2e_begin "startup-failure-$E2E_LANES"
 
-title=$(e2e_window_title "$E2E_LANES")
+title=$E2E_WINDOW_TITLE
 code=0
 env -u DISPLAY WINEDEBUG=+relay timeout "$kWaitSeconds" wine "$E2E_PROGRAM" \
     >"$workDir/editor.log" 2>&1 || code=$?

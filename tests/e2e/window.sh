@@ -5,7 +5,7 @@
 source "$(dirname "$0")/harness.sh"
 e2e_begin "window-$E2E_LANES"
 
-expectedTitle=$(e2e_window_title "$E2E_LANES")
+expectedTitle=$E2E_WINDOW_TITLE
 # The system adds these two to every visible top-level window with a caption.
 readonly kVisible=0x10000000 kClipSiblings=0x04000000
 readonly kExpectedStyle=0x00CA0000

@@ -2,6 +2,7 @@
 # The release archive, made as the README says (the package target): the files it holds,
 # the programs in it the same as the build's, its SHA256SUMS passing sha256sum -c, the two
 # texts with Windows line ends, what README.txt tells, and each program's version resource.
+# The programs and their descriptions are the build's programs.tsv (cmake/variants.cmake).
 # Usage: package.sh BUILD_DIR VERSION PROGRAM_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -17,13 +18,23 @@ fail() {
     exit 1
 }
 
+# The program files, a line each, and each one's description.
+programFiles=""
+declare -A descriptions=()
+while IFS=$'\t' read -r _ program description; do
+    programFiles+="$program.exe"$'\n'
+    descriptions[$program.exe]=$description
+done <"$build/programs.tsv"
+[ -n "$programFiles" ] || fail "$build/programs.tsv lists no program"
+sortedPrograms=$(sort <<<"${programFiles%$'\n'}")
+
 rm -f "$kArchive"
 cmake --build "$build" --target package >"$build/package.log" 2>&1 ||
     fail "the package target failed; see $build/package.log"
 [ -f "$kArchive" ] || fail "the package target wrote no $kArchive"
 
-expected=$(printf '%s\n' "$kTop/LICENSE.txt" "$kTop/README.txt" "$kTop/SHA256SUMS" \
-    "$kTop/curve-editor-avx.exe" "$kTop/curve-editor-sse2.exe")
+expected=$( (printf '%s\n' LICENSE.txt README.txt SHA256SUMS && echo "$sortedPrograms") |
+    sed "s|^|$kTop/|" | sort)
 listed=$(unzip -Z1 "$kArchive" | grep -v '/$' | sort)
 [ "$listed" = "$expected" ] || fail "the archive holds:"$'\n'"$listed"$'\n'"expected:"$'\n'"$expected"
 
@@ -32,14 +43,13 @@ mkdir -p "$work"
 unzip -q "$kArchive" -d "$work"
 folder=$work/$kTop
 
-for program in curve-editor-avx.exe curve-editor-sse2.exe; do
+for program in $sortedPrograms; do
     cmp -s "$folder/$program" "$programs/$program" ||
         fail "$program in the archive differs from the build's $programs/$program"
 done
 (cd "$folder" && sha256sum -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails in the archive"
-[ "$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort | tr '\n' ' ')" = \
-    "curve-editor-avx.exe curve-editor-sse2.exe " ] ||
-    fail "SHA256SUMS does not list exactly the two programs: $(cat "$folder/SHA256SUMS")"
+[ "$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort)" = "$sortedPrograms" ] ||
+    fail "SHA256SUMS does not list exactly the programs: $(cat "$folder/SHA256SUMS")"
 
 # Every line, the last included, ends with CR LF.
 for text in README.txt LICENSE.txt; do
@@ -53,7 +63,7 @@ grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt 
 # versions, and each program's refusal exactly as its error box shows it (the text is
 # read from the program itself; the README may wrap it across lines).
 readme=$(tr -s ' \r\n' ' ' <"$folder/README.txt")
-for program in curve-editor-avx.exe curve-editor-sse2.exe; do
+for program in $sortedPrograms; do
     refusal=$(strings -n 20 "$folder/$program" | grep -m 1 '^This program needs a processor')
     [ -n "$refusal" ] || fail "$program holds no refusal text"
     grep -qF "\"$refusal\"" <<<"$readme" || fail "README.txt does not quote $program's refusal: $refusal"
@@ -78,12 +88,8 @@ expect_string() {
     [ "$got" = "$value" ] || fail "$program: $key is '$got', expected '$value'"
 }
 
-for lanes in avx sse2; do
-    program=curve-editor-$lanes.exe
-    case $lanes in
-        avx) description="Curve editor, 8-lane AVX" ;;
-        sse2) description="Curve editor, 4-lane SSE2" ;;
-    esac
+for program in $sortedPrograms; do
+    description=${descriptions[$program]}
     expect_string "$program" FileDescription "$description"
     expect_string "$program" ProductName "Curve editor"
     expect_string "$program" OriginalFilename "$program"
@@ -92,4 +98,4 @@ for lanes in avx sse2; do
     echo "$program: $description, version $version"
 done
 rm -rf "$work"
-echo "PASS: $kArchive holds both programs as built, their checksums, the two texts and the version resources"
+echo "PASS: $kArchive holds every program as built, their checksums, the two texts and the version resources"

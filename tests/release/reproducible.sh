@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Two builds of the same sources in two different folders give the same program files,
 # byte for byte: no time stamp, no build path, no debug directory in them. Builds the
-# Windows preset's two programs again from a copy of the sources elsewhere and compares
-# their SHA-256 with the first build's.
-# Usage: reproducible.sh SOURCE_DIR FIRST_PROGRAM_DIR WORK_DIR
+# Windows preset's programs again from a copy of the sources elsewhere and compares their
+# SHA-256 with the first build's. The programs are the first build's programs.tsv
+# (cmake/variants.cmake).
+# Usage: reproducible.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_PROGRAM_DIR WORK_DIR
 set -euo pipefail
 source=$1
-first=$2
-work=$3
-readonly kPrograms="curve-editor-avx.exe curve-editor-sse2.exe"
+programList=$2/programs.tsv
+first=$3
+work=$4
 
 fail() {
     echo "FAIL: $*" >&2
@@ -16,16 +17,21 @@ fail() {
     exit 1
 }
 
+programs=$(cut -f 2 "$programList") || fail "no list of programs: $programList"
+[ -n "$programs" ] || fail "$programList lists no program"
+
 rm -rf "$work"
 mkdir -p "$work/source"
 tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/source" -xf -
 cd "$work/source"
 cmake --preset windows >"$work/configure.log" 2>&1 || fail "configuring failed; see $work/configure.log"
-cmake --build --preset windows --target curve-editor-avx curve-editor-sse2 >"$work/build.log" 2>&1 ||
+# shellcheck disable=SC2086 # one target per word
+cmake --build --preset windows --target $programs >"$work/build.log" 2>&1 ||
     fail "building failed; see $work/build.log"
 
 second=$work/source/build/windows/app
-for program in $kPrograms; do
+for program in $programs; do
+    program=$program.exe
     read -r firstHash _ < <(sha256sum "$first/$program")
     read -r secondHash _ < <(sha256sum "$second/$program")
     if [ "$firstHash" != "$secondHash" ]; then
@@ -36,4 +42,4 @@ for program in $kPrograms; do
     echo "same SHA-256 in both builds: $firstHash  $program"
 done
 rm -rf "$work"
-echo "PASS: both programs are byte for byte the same when built in another folder"
+echo "PASS: every program is byte for byte the same when built in another folder"

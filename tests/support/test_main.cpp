@@ -1,5 +1,5 @@
 // The unit tests' entry: one program per variant. A program whose variant this processor
-// cannot run (the 8-lane one without AVX) skips, saying so.
+// cannot run (VariantRunsHere) skips, saying so.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest.h>
 

@@ -8,8 +8,8 @@
 #include "raster/frame.h"
 #include "raster/marker.h"
 
-// What a test program returns when it cannot run here (the 8-lane code on a processor
-// without AVX); every ctest entry declares it as its SKIP_RETURN_CODE.
+// What a test program returns when it cannot run here (its variant's code on a processor
+// that lacks what the variant needs); every ctest entry declares it as its SKIP_RETURN_CODE.
 constexpr int kSkipExitCode = 77;
 
 inline bool InsideFrame(int x, int y) {

@@ -1,11 +1,9 @@
 // The web build's notes of what the drawing writes, built and checked natively: this
-// program's drawing routines are compiled with raster/wasm/frame_notes.h (CMake puts that
-// folder first on their include path and on this file's). The page's conversion visits
+// program's drawing routines are compiled with raster/wasm/frame_notes_wasm.h (CMake names
+// it as their notes, tests/CMakeLists.txt). The page's conversion visits
 // only the blocks noted, so every pixel that a drawing routine writes must lie in one; a
 // write that went past WriteFrameRun (raster/frame_writes.h), or a note left out of it,
 // fails here rather than only in the web tests.
-#include "frame_notes.h"
-
 #include <doctest.h>
 
 #include <cstddef>
@@ -18,6 +16,7 @@
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
+#include "raster/wasm/frame_notes_wasm.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 

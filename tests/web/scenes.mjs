@@ -34,7 +34,7 @@ export function ToolFrame(tool, scene) {
   return RunTool(tool, [...ToolArguments(scene), '--format', 'frame']);
 }
 
-// The 8-lane tool cannot run on a processor without AVX: the test is then skipped.
+// A tool whose variant this processor cannot run ends with the skip code: so does the test.
 export function RunTool(tool, args) {
   try {
     return execFileSync(tool, args, { maxBuffer: kToolOutputBytes });

@@ -4,8 +4,11 @@
 # pixel, and the clean-up. Every helper that waits polls with a time limit; every failure
 # says what was expected and where the logs are kept.
 #
-# ctest sets: E2E_PROGRAM (the .exe), E2E_LANES (avx or sse2), WINE_PREFIX_TEMPLATE (the
-# build folder's prefix, see prefix.sh) and E2E_WORK_ROOT (where each test keeps its files).
+# ctest sets (add_wine_test, tests/wine/CMakeLists.txt): E2E_PROGRAM (the .exe), E2E_LANES
+# (its variant's name), E2E_WINDOW_TITLE and E2E_REFUSAL (its texts), E2E_SCENE_TOOL (the
+# native scene tool of its variant), WINE_PREFIX_TEMPLATE (the build folder's prefix, see
+# prefix.sh) and E2E_WORK_ROOT (where each test keeps its files), all from its row in
+# cmake/variants.cmake.
 
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/prefix.sh"
@@ -36,15 +39,6 @@ e2e_require_env() {
     done
 }
 
-# e2e_window_title LANES: the title each program gives its window.
-e2e_window_title() {
-    case $1 in
-        avx) echo "${kTitlePrefix}AVX" ;;
-        sse2) echo "${kTitlePrefix}sse2" ;;
-        *) e2e_fail "no program of lane width '$1'" ;;
-    esac
-}
-
 # e2e_wait_for DESCRIPTION COMMAND...: runs COMMAND in this shell until it succeeds, for at
 # most kWaitSeconds (or waitLimit seconds, where the caller sets it), and says every
 # kProgressSeconds what it is waiting for. At the limit it fails; where the caller sets
@@ -70,23 +64,30 @@ e2e_wait_for() {
 # --- the test's own X display, Wine prefix and clean-up ----------------------------------
 
 e2e_begin() {
-    e2e_require_env E2E_PROGRAM E2E_LANES WINE_PREFIX_TEMPLATE E2E_WORK_ROOT
+    e2e_require_env E2E_PROGRAM E2E_LANES E2E_WINDOW_TITLE E2E_REFUSAL E2E_SCENE_TOOL \
+        WINE_PREFIX_TEMPLATE E2E_WORK_ROOT
     testName=$1
     workDir=$E2E_WORK_ROOT/$testName
     rm -rf "$workDir"
     mkdir -p "$workDir"
     trap e2e_end EXIT
     trap 'exit 130' INT TERM
-    e2e_skip_without_avx
+    e2e_skip_where_processor_lacks
     e2e_start_display
     e2e_copy_prefix
 }
 
-e2e_skip_without_avx() {
-    if [ "$E2E_LANES" = avx ] && ! grep -qw avx /proc/cpuinfo; then
-        echo "SKIPPED: this processor has no AVX, which curve-editor-avx needs"
+# The native scene tool of the program's variant makes the same processor check first and
+# ends with the skip code where it fails; a pick is the least that it can be asked to do.
+e2e_skip_where_processor_lacks() {
+    local code=0 said
+    said=$("$E2E_SCENE_TOOL" --passes 1 --pick 0,0 2>&1 >/dev/null) || code=$?
+    [ "$code" -eq 0 ] && return 0
+    if [ "$code" -eq "$kSkipExitCode" ]; then
+        echo "SKIPPED: this processor lacks what $(basename "$E2E_PROGRAM") needs ($said)"
         exit "$kSkipExitCode"
     fi
+    e2e_fail "the scene tool $E2E_SCENE_TOOL ended with exit code $code: $said"
 }
 
 # -noreset: an X server resets when its last client leaves, and drops every connection

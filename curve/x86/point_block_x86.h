@@ -1,5 +1,5 @@
 // LoadConsecutivePoints for x86 builds, included by curve/scene.cpp alone; the
-// WebAssembly build's curve/wasm/point_block.h stands in its place. A header, so that
+// WebAssembly build's curve/wasm/point_block_wasm.h stands in its place. A header, so that
 // the load is compiled into the scene pass, inline, as one routine with it.
 #pragma once
 #include <emmintrin.h>

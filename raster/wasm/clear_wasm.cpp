@@ -1,4 +1,4 @@
-// ClearFrame for the WebAssembly build; x86 builds have raster/x86/clear.cpp instead.
+// ClearFrame for the WebAssembly build; x86 builds have raster/x86/clear_x86.cpp instead.
 #include <wasm_simd128.h>
 
 #include "raster/frame.h"

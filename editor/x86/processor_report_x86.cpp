@@ -1,7 +1,7 @@
 // CPUID and XGETBV are instructions, not system calls: the check imports nothing.
 #include <cpuid.h>
 
-#include "editor/x86/processor_support.h"
+#include "editor/x86/processor_support_x86.h"
 
 namespace {
 
@@ -18,14 +18,15 @@ std::uint64_t ReadXcr0() {
 
 ProcessorReport ReadProcessorReport() {
     ProcessorReport report = {};
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    // Zero without leaf 1, or without CPUID at all: then nothing is reported.
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return report;
-    report.leaf1Ecx = ecx;
-    report.leaf1Edx = edx;
-    if ((ecx & kCpuidEcxOsxsave) != 0) report.xcr0 = ReadXcr0();
+    // Zero without CPUID, or with leaf 0 alone: then nothing is reported.
+    const unsigned highest = __get_cpuid_max(0, nullptr);
+    if (highest == 0) return report;
+    for (unsigned leaf = 0; leaf <= highest && leaf < kReportedLeafCount; ++leaf) {
+        std::uint32_t* words = report.leaves[leaf];
+        __cpuid_count(leaf, 0, words[0], words[1], words[2], words[3]);
+    }
+    if ((report.leaves[1][static_cast<int>(CpuidRegister::kEcx)] & kCpuidEcxOsxsave) != 0) {
+        report.xcr0 = ReadXcr0();
+    }
     return report;
 }

@@ -1,5 +1,5 @@
 // LoadConsecutivePoints for the WebAssembly build, included by curve/scene.cpp alone; x86
-// builds have curve/x86/point_block.h in its place.
+// builds have curve/x86/point_block_x86.h in its place.
 #pragma once
 #include <wasm_simd128.h>
 

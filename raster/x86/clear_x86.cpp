@@ -1,4 +1,4 @@
-// ClearFrame for x86 builds; the WebAssembly build has raster/wasm/clear.cpp instead.
+// ClearFrame for x86 builds; the WebAssembly build has raster/wasm/clear_wasm.cpp instead.
 #include "raster/frame.h"
 
 void ClearFrame() {

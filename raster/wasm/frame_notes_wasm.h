@@ -1,4 +1,4 @@
-// NoteFrameRun for the WebAssembly build; x86 builds have raster/x86/frame_notes.h in its
+// NoteFrameRun for the WebAssembly build; x86 builds have raster/x86/frame_notes_x86.h in its
 // place. Every run of pixels drawn into a row of the frame is noted (WriteFrameRun,
 // raster/frame_writes.h), so that the page's conversion (wasm/canvas_pixels.cpp) visits
 // only the blocks drawn since it last ran, not the whole frame. The clear notes nothing:
