@@ -100,7 +100,7 @@ def load(page, tools, work_dir, picture):
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
     asked = sorted(set(page.site.server.requests))
-    expected = ["/editor-8.wasm", "/editor.js", "/index.html"]
+    expected = ["/editor-8.wasm", "/editor.js", "/event_queue.js", "/index.html"]
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
