@@ -328,12 +328,17 @@ def device_pixels(page, tools, work_dir, picture, widths):
     for width in widths:
         height = int(FRAME_HEIGHT / page.ratio) + 450
         page.resize(width, height)
-        layout = "%d px wide at ratio %g" % (width, page.ratio)
+        # The ratio as the browser has it, which at most zoom levels is not the one asked
+        # for: 1.100000023841858 for 1.1 in Chromium.
+        page.ratio = page.script("return window.devicePixelRatio")
+        layout = "%d px wide at ratio %r" % (width, page.ratio)
         page.wait_for("the canvas one to one, " + layout, lambda: OneToOne(page))
         origin = page.locate_canvas(initial, "the initial frame on screen, " + layout)
         top = page.canvas_box()[1]
         probes = EdgeProbes(page)
-        if len(probes) < 4:
+        # A pointer of whole CSS pixels reaches one device pixel in ratio, rounded up: at
+        # ratios above 2 some edges of a square lie on none of them.
+        if len(probes) < (4 if page.fractional_pointer or page.ratio <= 2 else 3):
             raise Failure("%s: the pointer reaches only %s" % (layout, probes))
         for probe in probes:
             grabbed = Grabbed(initial, probe)
@@ -682,6 +687,15 @@ def back_button(page, tools, work_dir, picture):
 ALL = ("chromium", "firefox", "webkit")
 DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
                   1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
+# Ratios that are a whole device pixel only every few CSS pixels, or never exactly; the
+# widths wrap the text above the canvas differently. Chromium's are scale factors as
+# single floats (1.100000023841858 for 1.1); Firefox's are those of its zoom levels, 60
+# CSS units over a whole number of units a device pixel (60 / 67 at 90 %).
+CHROMIUM_RATIOS = {0.67: [1950, 2300], 0.8: [1650, 1900], 0.9: [1450, 1700],
+                   1.1: [1250, 1450, 1650], 1.75: [740, 980], 2.5: [520, 760], 3: [440, 620]}
+FIREFOX_ZOOMS = {67: [1950, 2300], 80: [1650, 1900], 90: [1450, 1700],
+                 110: [1250, 1450, 1650], 120: [1100, 1400], 133: [1000, 1300],
+                 170: [760, 1000], 240: [540, 800], 300: [440, 620]}
 
 CASES = {
     # name: (run, page options, engines, extra arguments)
@@ -705,7 +719,12 @@ for ratio, widths in DESKTOP_WIDTHS.items():
     CASES["device-pixels-%g" % ratio] = (
         device_pixels, {"scale": ratio}, ALL if ratio in (1, 2) else ("chromium", "firefox"),
         {"widths": widths})
-
+for ratio, widths in CHROMIUM_RATIOS.items():
+    CASES["device-pixels-%g" % ratio] = (device_pixels, {"scale": ratio}, ("chromium",),
+                                         {"widths": widths})
+for zoom, widths in FIREFOX_ZOOMS.items():
+    CASES["device-pixels-zoom-%d" % zoom] = (device_pixels, {"scale": 60 / round(6000 / zoom)},
+                                             ("firefox",), {"widths": widths})
 
 def main():
     if sys.argv[1:] == ["--list"]:
