@@ -65,6 +65,7 @@ function AlignedTop(top, ratio) {
 function FitCanvas() {
   const [kFrameWidth, kFrameHeight] = [canvas.width, canvas.height];
   const ratio = window.devicePixelRatio || 1;
+  fittedRatio = ratio;
   const natural = header.getBoundingClientRect().bottom + window.scrollY;
   const top = AlignedTop(natural, ratio);
   canvas.style.marginTop = `${top - natural}px`;
@@ -74,6 +75,9 @@ function FitCanvas() {
   canvas.style.width = `${Math.floor(kFrameWidth * scale * ratio + 1e-6) / ratio}px`;
   canvas.style.height = `${Math.floor(kFrameHeight * scale * ratio + 1e-6) / ratio}px`;
 }
+
+// The ratio the canvas was last fitted for.
+let fittedRatio = 0;
 
 // The ratio changes without a resize when the window moves to a screen of another
 // density or the browser's zoom changes: fit again, and watch for the next change.
@@ -241,6 +245,8 @@ async function Start() {
   // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
   // steps; the queue then hands it the message that waits.
   function Pass() {
+    // The browser's device emulation changes the ratio without telling media queries.
+    if ((window.devicePixelRatio || 1) !== fittedRatio) FitCanvas();
     queue.RunDisplayFrame();
     if (running) frameRequest = requestAnimationFrame(Pass);
   }

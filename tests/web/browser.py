@@ -76,6 +76,7 @@ class Site:
     """The built site folder on an ephemeral localhost port."""
 
     def __init__(self, folder, isolated=False):
+        self.folder = folder
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.requests = []
@@ -349,6 +350,14 @@ class ChromiumPage(SeleniumPage):
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
 
+    def preload(self, source):
+        """Runs source in every document this page opens from now, before the page's own
+        scripts; returns what unpreload takes."""
+        return self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def unpreload(self, handle):
+        self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
+
     def close(self):
         self.driver.quit()
         shutil.rmtree(self.profile, ignore_errors=True)
@@ -494,6 +503,13 @@ class FirefoxPage(Page):
     def navigate(self, url):
         self.call("browsingContext.navigate",
                   {"context": self.context, "url": url, "wait": "complete"})
+
+    def preload(self, source):
+        return self.call("script.addPreloadScript",
+                         {"functionDeclaration": "() => {" + source + "}"})["script"]
+
+    def unpreload(self, handle):
+        self.call("script.removePreloadScript", {"script": handle})
 
     def evaluate(self, body, args, promise):
         # The value comes back as JSON text: BiDi's own serialisation of values is richer

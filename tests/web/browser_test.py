@@ -8,13 +8,15 @@ at the device pixel that shows a frame pixel there.
 CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
+import json
 import math
 import os
+import shutil
 import sys
 import time
 
 from browser import (FRAME_HEIGHT, FRAME_WIDTH, SKIP_EXIT_CODE, CannotRun, Failure,
-                     OpenPage, SceneTool)
+                     OpenPage, SceneTool, Site)
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -682,6 +684,129 @@ def back_button(page, tools, work_dir, picture):
     page.wait_for_frame("the edit still there after the back button", tool.frame(moved))
 
 
+# Dispatches [type, clientX, clientY, buttons] steps as the mouse's pointer events, all in
+# the task that calls it: faster than any display frame.
+DISPATCH_STEPS = """function (steps) {
+  const canvas = document.getElementById('frame');
+  for (const [type, x, y, buttons] of steps) {
+    canvas.dispatchEvent(new PointerEvent(type, {
+      bubbles: true, pointerId: 1, isPrimary: true, pointerType: 'mouse', clientX: x,
+      clientY: y, button: type === 'pointermove' ? -1 : 0, buttons }));
+  }
+}"""
+# The same steps in a document about to start, as soon as the editor listens, which is
+# before its first display frame: counted by wrapping requestAnimationFrame.
+EARLY_STEPS = """
+let frames = 0;
+const request = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => request((time) => { ++frames; callback(time); });
+new MutationObserver((records, observer) => {
+  if (!document.body || document.body.dataset.state !== 'running') return;
+  observer.disconnect();
+  window.framesBeforeSteps = frames;
+  (%s)(%s);
+}).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+"""
+
+
+def PointerSteps(page, steps):
+    """(type, frame pixel, buttons) steps as client positions over those pixels."""
+    result = []
+    for kind, pixel, buttons in steps:
+        x, y = page.css_at_frame(*pixel)
+        result.append(["pointer" + kind, x, y, buttons])
+    return result
+
+
+def queued_events(page, tools, work_dir, picture):
+    """Events faster than the display frames, and events before the first pass, wait for
+    the passes, one after each copy: a press grabs what the frame copied before it shows.
+    A press, a move, a release and a press where the point was, in one task: the second
+    press comes after the copies that show the point moved, and grabs nothing. A press
+    before the first pass reads the first frame, not the empty buffer (whose pick bytes
+    name point 0)."""
+    tool = tools[8]
+    initial = Start(page, tool)
+    on_7, away, further = Reachable(page, 206, 230), Reachable(page, 600, 600), Reachable(
+        page, 800, 800)
+    steps = PointerSteps(page, [("down", on_7, 1), ("move", away, 1), ("up", away, 0),
+                                ("down", on_7, 1), ("move", further, 1), ("up", further, 0)])
+    page.script("(" + DISPATCH_STEPS + ")(arguments[0])", steps)
+    page.wait_frames(5)
+    page.wait_for_frame("point 7 moved once by two presses in one task",
+                        tool.frame([(7,) + away]))
+    target = Reachable(page, 640, 512)
+    for press, moved in [(Reachable(page, *BACKGROUND), []),
+                         (Reachable(page, *MARKER_2), [(2,) + target])]:
+        steps = PointerSteps(page, [("down", press, 1), ("move", target, 1),
+                                    ("up", target, 0)])
+        handle = page.preload(EARLY_STEPS % (DISPATCH_STEPS, json.dumps(steps)))
+        try:
+            page.open()
+        finally:
+            page.unpreload(handle)
+        label = "a press at %s before the first pass grabs %s" % (
+            press, moved[0][0] if moved else "nothing")
+        page.wait_frames(5)
+        if page.script("return window.framesBeforeSteps") != 0:
+            raise Failure("%s: the steps came after %s display frames, not before the first"
+                          % (label, page.script("return window.framesBeforeSteps")))
+        page.locate_canvas(tool.frame(moved) if moved else initial, label)
+
+
+def ratio_change(page, tools, work_dir, picture):
+    """A new ratio without a new window size (a window moved to a screen of another
+    density) refits the canvas: one to one again, and a press lands on the pixel shown."""
+    tool = tools[8]
+    moved = []
+    for ratio in (1, 2, 1):
+        if page.engine == "chromium":
+            page.emulate(1500, 1300, ratio, mobile=False, touch=False)
+        else:
+            page.set_device(1500, 1300, ratio)
+        label = "at ratio %g, the window's size kept" % ratio
+        page.wait_for("the canvas one to one " + label, lambda: OneToOne(page))
+        page.locate_canvas(tool.frame(moved), "the frame on screen " + label)
+        press = (moved[0][1] - 3, moved[0][2]) if moved else MARKER_2
+        landed = DragPoint(page, press, (812, 433) if ratio == 2 else (700, 300))
+        moved = [(2,) + landed]
+        page.wait_for_frame("point 2 dragged " + label, tool.frame(moved))
+    if page.engine == "chromium":
+        return  # its emulation tells no media query of the new ratio
+    # Once the editor has ended, no pass looks at the ratio: the media query alone refits.
+    page.key("Escape")
+    page.wait_for("the editor to end", lambda: page.state() == "ended")
+    page.set_device(1500, 1300, 2)
+    page.wait_for("the canvas one to one at ratio 2 after the end", lambda: OneToOne(page))
+
+
+def failures(page, tools, work_dir, picture):
+    """A module that cannot be fetched, or is no module: the status names the file and what
+    went wrong, blames no lack of SIMD in a browser that has it, and no canvas is left."""
+    for name, content, words in [
+            ("missing", None, ["editor-8.wasm", "404"]),
+            ("broken", b"\0asm\1\0\0\0\xff", ["editor-8.wasm", "no valid WebAssembly"])]:
+        folder = os.path.join(work_dir, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(page.site.folder, folder)
+        os.remove(os.path.join(folder, "editor-8.wasm"))
+        if content is not None:
+            with open(os.path.join(folder, "editor-8.wasm"), "wb") as file:
+                file.write(content)
+        site = Site(folder)
+        try:
+            page.navigate(site.origin + "/index.html")
+            page.wait_for("the page to give up (%s module)" % name,
+                          lambda: page.state() == "failed")
+            status = page.status()
+            if any(word not in status for word in words) or "SIMD" in status:
+                raise Failure("with the module %s the page says: %s" % (name, status))
+            if page.script("return document.querySelector('canvas') !== null"):
+                raise Failure("with the module %s a canvas is left on the page" % name)
+        finally:
+            site.close()
+
+
 # --- the table -------------------------------------------------------------------------------
 
 ALL = ("chromium", "firefox", "webkit")
@@ -713,6 +838,9 @@ CASES = {
     "touch": (touch, {}, ("chromium", "firefox")),
     "one-pointer": (one_pointer, {}, ALL),
     "back-button": (back_button, {}, ("chromium",)),
+    "queued-events": (queued_events, {}, ("chromium", "firefox")),
+    "ratio-change": (ratio_change, {}, ("chromium", "firefox")),
+    "failures": (failures, {}, ALL),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
 for ratio, widths in DESKTOP_WIDTHS.items():
