@@ -807,6 +807,80 @@ def failures(page, tools, work_dir, picture):
             site.close()
 
 
+GRABS_POINT_0 = {RED: True, GREEN: True, WHITE: True, BLACK: False}
+
+
+def NearestColour(rgb):
+    """The drawn colour that a screen pixel shows most of, or None where two are about as
+    near (the middle of a blend between them)."""
+    distances = sorted((sum((a - b) ** 2 for a, b in zip(rgb, colour)) ** 0.5, colour)
+                       for colour in GRABS_POINT_0)
+    if distances[1][0] - distances[0][0] < 40:
+        return None
+    return distances[0][1]
+
+
+def pinch_zoom(page, tools, work_dir, picture):
+    """Zoomed in by pinching (the visual viewport's scale 3 on a phone of ratio 3), a pen
+    presses through the zoomed screen's pixels, finer than the layout's device pixels: on
+    each side of point 0's square, screen pixels that show mostly its red (or the green
+    polygon or white curve beside it, which grab point 0 too) grab the point, those that
+    show mostly black grab nothing. The zoomed canvas is smoothed: a screen pixel at an
+    edge blends two frame pixels and shows more of the nearer; one halfway between is left
+    out."""
+    tool = tools[8]
+    initial = tool.frame()
+    zoom = 3
+
+    def zoomed():
+        page.open()
+        page.cdp("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
+        page.wait_for("the pinch zoom", lambda: page.script("return visualViewport.scale")
+                      == zoom)
+        page.wait_frames(3)
+        page.wait_for("the canvas on screen", lambda: page.canvas_rgb().tobytes() ==
+                      initial.tobytes())
+        return page.viewport_rgb()
+
+    page.emulate(390, 844, 3)
+    capture = zoomed()
+    reds = [(x, y) for y in range(capture.height) for x in range(min(capture.width, 200))
+            if capture.getpixel((x, y)) == RED]
+    if not reds:
+        raise Failure("no red of point 0's square on the zoomed screen")
+    left, right = min(x for x, _ in reds), max(x for x, _ in reds)
+    top, bottom = min(y for _, y in reds), max(y for _, y in reds)
+    middle = ((left + right) // 2, (top + bottom) // 2)
+    probes = []
+    for edge, step in [((left, middle[1]), (-1, 0)), ((right, middle[1]), (1, 0)),
+                       ((middle[0], top), (0, -1)), ((middle[0], bottom), (0, 1))]:
+        for distance in range(-2, 5):
+            pixel = (edge[0] + step[0] * distance, edge[1] + step[1] * distance)
+            if NearestColour(capture.getpixel(pixel)) is not None:
+                probes.append(pixel)
+    screen = page.ratio * zoom
+    results = []
+    for probe in probes:
+        expected = GRABS_POINT_0[NearestColour(capture.getpixel(probe))]
+        if probe != probes[0]:
+            zoomed()
+        # The pen at the screen pixel's middle, in the layout's CSS pixels, which is what
+        # the protocol's mouse takes (the visual viewport stays at the layout's corner).
+        at = tuple((value + 0.5) / screen for value in probe)
+        page.mouse([("move",) + at, ("down", 0), ("move", at[0] + 30, at[1] + 10),
+                    ("up", 0)], pointer_type="pen")
+        page.wait_frames(3)
+        grabbed = page.canvas_rgb().tobytes() != initial.tobytes()
+        results.append("%s %s: %s" % (probe, capture.getpixel(probe),
+                                      "grabbed" if grabbed else "nothing"))
+        if grabbed != expected:
+            raise Failure("zoomed %d x, the pen at screen pixel %s, which shows %s, grabbed %s"
+                          % (zoom, probe, capture.getpixel(probe),
+                             "point 0" if grabbed else "nothing"))
+    print("square 0 at screen pixels %s..%s, %.0f per frame pixel; %s"
+          % ((left, top), (right, bottom), screen * 390 / 1280, "; ".join(results)))
+
+
 # --- the table -------------------------------------------------------------------------------
 
 ALL = ("chromium", "firefox", "webkit")
@@ -841,6 +915,7 @@ CASES = {
     "queued-events": (queued_events, {}, ("chromium", "firefox")),
     "ratio-change": (ratio_change, {}, ("chromium", "firefox")),
     "failures": (failures, {}, ALL),
+    "pinch-zoom": (pinch_zoom, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
 for ratio, widths in DESKTOP_WIDTHS.items():
