@@ -59,6 +59,9 @@ function AlignedTop(top, ratio) {
   return first;
 }
 
+// The ratio the canvas was last fitted for.
+let fittedRatio = 0;
+
 // One canvas pixel to one device pixel where it fits, scaled down to fit otherwise; its
 // top edge and its size whole device pixels, so that the browser paints it where its box
 // says and FramePosition maps the pointer through the pixels painted.
@@ -75,9 +78,6 @@ function FitCanvas() {
   canvas.style.width = `${Math.floor(kFrameWidth * scale * ratio + 1e-6) / ratio}px`;
   canvas.style.height = `${Math.floor(kFrameHeight * scale * ratio + 1e-6) / ratio}px`;
 }
-
-// The ratio the canvas was last fitted for.
-let fittedRatio = 0;
 
 // The ratio changes without a resize when the window moves to a screen of another
 // density or the browser's zoom changes: fit again, and watch for the next change.
@@ -225,8 +225,8 @@ async function Start() {
   const queue = CreateEventQueue({
     get editor() { return module.editor; },
     capture: (pointer) => {
-      // A press taken from the queue after its pointer went away (a tap: down and up in
-      // one display frame) has nothing to capture; its release waits in the queue.
+      // A press taken from the queue after its pointer went away has nothing to capture;
+      // its release waits in the queue.
       try {
         canvas.setPointerCapture(pointer);
       } catch (error) {
@@ -235,10 +235,13 @@ async function Start() {
     },
     release: (pointer) => {
       const reported = activeCaptures.has(pointer);
-      canvas.releasePointerCapture(pointer);
+      try {
+        canvas.releasePointerCapture(pointer);
+      } catch (error) {
+        if (error.name !== 'NotFoundError') throw error;
+      }
       return reported;
     },
-    hasCapture: (pointer) => canvas.hasPointerCapture(pointer),
     keyDone: (ended) => { if (ended === 1) End(); else ShowModule(module); },
   });
 
@@ -261,9 +264,14 @@ async function Start() {
     };
   }
 
+  // The capture is asked for here, while the press is being handled, and only here: asked
+  // for again later, Chromium drops a mouse's capture at the next press of another button.
+  // The press's message gives it back if it begins no drag.
   function OnPointerDown(event) {
     queue.Push(PointerMessage('down', event));
-    if (event.button === 0) event.preventDefault();
+    if (event.button !== 0) return;
+    event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
   }
   function OnPointerMove(event) { queue.Push(PointerMessage('move', event)); }
   function OnGotCapture(event) { activeCaptures.add(event.pointerId); }

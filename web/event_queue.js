@@ -14,10 +14,11 @@
 // time. A pass with a message costs about two scene passes and a copy.
 const kPassesPerDisplayFrame = 3;
 
-// host: { editor, capture(pointerId), release(pointerId), hasCapture(pointerId),
-//         keyDone(outcome) }: the module and what the page does around a message.
-// release returns whether the browser will report the loss of that capture (it does not
-// for a capture still pending); keyDone gets 1 when the key ended the editor, else 0.
+// host: { editor, capture(pointerId), release(pointerId), keyDone(outcome) }: the module
+// and what the page does around a message. The page takes the capture of a pointer as
+// its press arrives; capture is for a press that came as a move. release gives a capture
+// up, taken or asked for, and returns whether the browser will report its loss (it does
+// not for one still pending). keyDone gets 1 when the key ended the editor, else 0.
 function CreateEventQueue(host) {
   const waiting = [];
   // The pointer whose press began the drag: only it moves the point and ends the drag.
@@ -57,10 +58,15 @@ function CreateEventQueue(host) {
     // A finger is large and lands off what it aims at; a mouse or a pen is exact.
     if (message.reach > 0) editor.EditorTouchPress(message.x, message.y, message.reach);
     else editor.EditorPress(message.x, message.y);
-    if (editor.EditorDragging() === 1) {
-      dragPointer = message.pointerId;
-      host.capture(message.pointerId);
-    }
+    if (editor.EditorDragging() !== 1) return;
+    dragPointer = message.pointerId;
+    if (message.type === 'move') host.capture(message.pointerId);
+  }
+
+  // Gives up the canvas's capture of the pointer, if it has it or asked for it.
+  function ReleaseCapture(pointer) {
+    releasing.add(pointer);
+    if (!host.release(pointer)) releasing.delete(pointer);
   }
 
   function EndDrag() {
@@ -68,17 +74,17 @@ function CreateEventQueue(host) {
     const pointer = dragPointer;
     dragPointer = null;
     host.editor.EditorRelease();
-    if (!host.hasCapture(pointer)) return;
-    releasing.add(pointer);
-    if (!host.release(pointer)) releasing.delete(pointer);
+    ReleaseCapture(pointer);
   }
 
   function OwnsDrag(message) { return dragPointer !== null && message.pointerId === dragPointer; }
 
   function Down(message) {
     pointerButtons.set(message.pointerId, message.buttons);
-    if (dragPointer !== null || message.button !== 0) return;
-    Press(message);
+    if (dragPointer === null && message.button === 0) Press(message);
+    // The page takes the capture as a press arrives (web/editor.js); a press that began
+    // no drag gives it back.
+    if (dragPointer !== message.pointerId) ReleaseCapture(message.pointerId);
   }
 
   function Move(message) {

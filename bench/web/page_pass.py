@@ -51,7 +51,7 @@ editor.EditorKeyDown(editor.EditorKeyF1());
 alone.EditorKeyDown(alone.EditorKeyF1());
 // The page's own queue around the module, as the page runs its display frames.
 const queue = CreateEventQueue({
-  editor, capture: () => {}, release: () => false, hasCapture: () => false,
+  editor, capture: () => {}, release: () => false,
   keyDone: () => {},
 });
 const pass = [], copy = [], render = [], frameTimes = [];

@@ -39,7 +39,7 @@ async function QueuedEditor() {
     },
   };
   const queue = CreateEventQueue({
-    editor: checked, capture: () => {}, release: () => false, hasCapture: () => false,
+    editor: checked, capture: () => {}, release: () => false,
     keyDone: () => {},
   });
   return { editor, queue, presses };
