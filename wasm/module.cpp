@@ -1,8 +1,9 @@
 // The WebAssembly shell: the entry points that web/editor.js calls. The page calls
-// EditorRunPass once per display frame: the frame pass of every shell (editor/frame_pass.h),
-// whose copy converts the frame for the canvas and hands it to the page through the
-// module's one import. Pointer and key events arrive between passes, as window messages do
-// on Windows, so a pass finds no message waiting.
+// EditorRunPass once or a few times per display frame: the frame pass of every shell
+// (editor/frame_pass.h), whose copy converts the frame for the canvas and hands it to the
+// page through the module's one import. The page's queue (web/event_queue.js) keeps the
+// pointer and key events and hands at most one to the entry points below right after each
+// pass, where the Windows loop dispatches its one message, so a pass finds none waiting.
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"

@@ -1,8 +1,8 @@
 // The page's shell around the module: it loads the widest module of kModules (variants.js,
 // which CMake writes from cmake/variants.cmake), or the one whose lane width the address
-// names (?lanes=4), has it run one frame pass per display frame and hands pointer and key
-// events to the module between passes. The module draws and runs the pass; this file only
-// moves pixels and events. The frame's size and the key codes come from the module.
+// names (?lanes=4), runs its frame passes once per display frame and queues pointer and
+// key events for them (web/event_queue.js). The module draws and runs the pass; this file
+// only moves pixels and events. The frame's size and the key codes come from the module.
 'use strict';
 
 /* global kModules */
@@ -51,32 +51,51 @@ function ViewportRoom() {
   return { width, height };
 }
 
-// The first whole CSS pixel at or below top that is also a whole device pixel. Browsers
-// snap a box that starts at a fraction of a pixel each in their own way (to the nearest
-// device pixel, or to a CSS pixel first when a device is emulated); a canvas placed on
-// such a pixel is painted where its box says, in every one of them.
+// A device position this close to a whole device pixel is painted on that pixel by every
+// engine: far from the half pixel where engines break ties each in their own way, and far
+// beyond the errors of an inexact ratio (1.100000023841858 at 110 %) and of layout units
+// (a 60th or 64th of a pixel).
+const kNearWhole = 0.05;
+
+function NearWhole(value) { return Math.abs(value - Math.round(value)) < kNearWhole; }
+
+// The first whole CSS pixel at or below top that is also, nearly, a whole device pixel.
 function AlignedTop(top, ratio) {
   const first = Math.ceil(top - 1e-6);
-  for (let candidate = first; candidate < first + 32; ++candidate) {
-    if (Math.abs(candidate * ratio - Math.round(candidate * ratio)) < 1e-6) return candidate;
+  for (let candidate = first; candidate < first + 64; ++candidate) {
+    if (NearWhole(candidate * ratio)) return candidate;
   }
   return first;
 }
 
-// One canvas pixel to one device pixel where it fits, scaled down to fit otherwise; the
-// canvas's top edge on a whole device pixel. The canvas has the frame's size once the
-// module is loaded.
+// The ratio the canvas was last fitted for.
+let fittedRatio = 0;
+
+// One canvas pixel to one device pixel where it fits, scaled down to fit otherwise; its
+// top edge and its size whole device pixels, so that the browser paints it where its box
+// says and FramePosition maps the pointer through the pixels painted.
 function FitCanvas() {
   const [kFrameWidth, kFrameHeight] = [canvas.width, canvas.height];
   const ratio = window.devicePixelRatio || 1;
+  fittedRatio = ratio;
   const natural = header.getBoundingClientRect().bottom + window.scrollY;
   const top = AlignedTop(natural, ratio);
   canvas.style.marginTop = `${top - natural}px`;
   const room = ViewportRoom();
   const fit = Math.min(room.width / kFrameWidth, (room.height - top) / kFrameHeight);
   const scale = Math.min(1 / ratio, Math.max(fit, 0.1));
-  canvas.style.width = `${kFrameWidth * scale}px`;
-  canvas.style.height = `${kFrameHeight * scale}px`;
+  canvas.style.width = `${Math.floor(kFrameWidth * scale * ratio + 1e-6) / ratio}px`;
+  canvas.style.height = `${Math.floor(kFrameHeight * scale * ratio + 1e-6) / ratio}px`;
+}
+
+// The ratio changes without a resize when the window moves to a screen of another
+// density or the browser's zoom changes: fit again, and watch for the next change.
+function WatchRatio() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+  query.addEventListener('change', () => {
+    FitCanvas();
+    WatchRatio();
+  }, { once: true });
 }
 
 // The canvas as the browser paints it, in device pixels: its box's edges each rounded
@@ -101,18 +120,29 @@ function PositionValue(value) {
   return Math.min(Math.floor(value), kPositionMax);
 }
 
-// The frame pixel shown in the device pixel under the pointer: exactly that pixel where
-// the canvas is shown one to one, the one at the device pixel's middle where it is
-// scaled. Outside the canvas the position lies outside the frame, which a captured drag
-// needs.
+// The middle of the screen pixel under a pointer coordinate, in unzoomed device pixels.
+// Under a pinch zoom (the visual viewport's scale above 1) the screen's pixels are finer
+// than the device pixels of the layout, counted from the visual viewport's corner.
+function ScreenPixelMiddle(client, offset, ratio, zoom) {
+  const pixel = Math.floor((client - offset) * ratio * zoom + kDeviceSlack);
+  return offset * ratio + (pixel + 0.5) / zoom;
+}
+
+// The frame pixel shown in the screen pixel under the pointer: exactly that pixel where
+// the canvas is shown one to one, the one at the screen pixel's middle where it is
+// scaled or zoomed. Outside the canvas the position lies outside the frame, which a
+// captured drag needs.
 function FramePosition(event) {
   const [kFrameWidth, kFrameHeight] = [canvas.width, canvas.height];
   const device = CanvasDeviceBox();
-  const column = Math.floor(event.clientX * device.ratio + kDeviceSlack) - device.left;
-  const row = Math.floor(event.clientY * device.ratio + kDeviceSlack) - device.top;
+  const viewport = window.visualViewport;
+  const zoom = viewport ? viewport.scale : 1;
+  const [offsetLeft, offsetTop] = viewport ? [viewport.offsetLeft, viewport.offsetTop] : [0, 0];
+  const x = ScreenPixelMiddle(event.clientX, offsetLeft, device.ratio, zoom) - device.left;
+  const y = ScreenPixelMiddle(event.clientY, offsetTop, device.ratio, zoom) - device.top;
   return [
-    PositionValue((column + 0.5) * kFrameWidth / device.width),
-    PositionValue((row + 0.5) * kFrameHeight / device.height),
+    PositionValue(x * kFrameWidth / device.width),
+    PositionValue(y * kFrameHeight / device.height),
   ];
 }
 
@@ -122,15 +152,42 @@ function FingerReachInFrame() {
   return Math.round(kFingerReach * device.ratio * canvas.width / device.width);
 }
 
+// The smallest module with a 128-bit SIMD instruction (v128.const): where it does not
+// validate, the browser lacks SIMD; where it does, a module that does not is broken.
+const kSimdProbe = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,
+  0x03, 0x02, 0x01, 0x00, 0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c, ...new Array(16).fill(0),
+  0x0b,
+]);
+
+// The module's bytes, or an error that says which step failed for which file.
+async function FetchModule(name) {
+  let response;
+  try {
+    response = await fetch(name);
+  } catch (error) {
+    throw new Error(`${name} could not be fetched (${error.message})`);
+  }
+  if (!response.ok) {
+    throw new Error(`${name} could not be fetched: the server answered ${response.status}` +
+      (response.statusText ? ` ${response.statusText}` : ''));
+  }
+  // From the bytes, not the stream: a static server may not know the WebAssembly type.
+  const bytes = await response.arrayBuffer();
+  if (WebAssembly.validate(bytes)) return bytes;
+  if (!WebAssembly.validate(kSimdProbe)) {
+    throw new Error(`this browser has no WebAssembly SIMD, which ${name} needs`);
+  }
+  throw new Error(`${name} is no valid WebAssembly module (${bytes.byteLength} bytes)`);
+}
+
 async function LoadModule(lanes) {
   const name = ModuleOf(lanes).module;
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  const bytes = await FetchModule(name);
   // The module's one import: its pass copies the frame to the canvas through it.
   let pixels = null;
   const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
-  // From the bytes, not the stream: a static server may not know the WebAssembly type.
-  const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), { page });
+  const { instance } = await WebAssembly.instantiate(bytes, { page });
   const editor = instance.exports;
   const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
   // The module's memory never grows, so this view of its canvas pixels stays valid.
@@ -173,72 +230,72 @@ async function Start() {
   let running = true;
   let frameRequest = 0;
   let switching = false;
-  // The pointer whose press began the drag: only it moves the point and ends the drag.
-  let dragPointer = null;
-  // Each pointer's buttons as its last event had them, to tell a button newly pressed.
-  const pointerButtons = new Map();
+  // The pointers the canvas holds, once the browser has said so: a capture given up before
+  // that was never taken, and its loss is never reported.
+  const activeCaptures = new Set();
+  const queue = CreateEventQueue({
+    get editor() { return module.editor; },
+    capture: (pointer) => {
+      // A press taken from the queue after its pointer went away has nothing to capture;
+      // its release waits in the queue.
+      try {
+        canvas.setPointerCapture(pointer);
+      } catch (error) {
+        if (error.name !== 'NotFoundError') throw error;
+      }
+    },
+    release: (pointer) => {
+      const reported = activeCaptures.has(pointer);
+      try {
+        canvas.releasePointerCapture(pointer);
+      } catch (error) {
+        if (error.name !== 'NotFoundError') throw error;
+      }
+      return reported;
+    },
+    keyDone: (ended) => { if (ended === 1) End(); else ShowModule(module); },
+  });
 
-  // The frame pass of every shell (editor/frame_pass.h), in the module: draw, copy, then
-  // the animation step. Events come between passes.
+  // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
+  // steps; the queue then hands it the message that waits.
   function Pass() {
-    module.editor.EditorRunPass();
-    frameRequest = requestAnimationFrame(Pass);
+    // The browser's device emulation changes the ratio without telling media queries.
+    if ((window.devicePixelRatio || 1) !== fittedRatio) FitCanvas();
+    queue.RunDisplayFrame();
+    if (running) frameRequest = requestAnimationFrame(Pass);
   }
 
-  function Press(event) {
+  // A pointer event as a message: its position in frame pixels as the canvas is shown now.
+  function PointerMessage(type, event) {
     const [x, y] = FramePosition(event);
-    // A finger is large and lands off what it aims at; a mouse or a pen is exact.
-    if (event.pointerType === 'touch') {
-      module.editor.EditorTouchPress(x, y, FingerReachInFrame());
-    } else {
-      module.editor.EditorPress(x, y);
-    }
-    if (module.editor.EditorDragging() === 1) {
-      dragPointer = event.pointerId;
-      canvas.setPointerCapture(event.pointerId);
-    }
+    return {
+      type, x, y, pointerId: event.pointerId, button: event.button, buttons: event.buttons,
+      onCanvas: event.target === canvas,
+      reach: event.pointerType === 'touch' ? FingerReachInFrame() : 0,
+    };
   }
 
-  function EndDrag() {
-    if (dragPointer === null) return;
-    const pointer = dragPointer;
-    dragPointer = null;
-    module.editor.EditorRelease();
-    if (canvas.hasPointerCapture(pointer)) canvas.releasePointerCapture(pointer);
-  }
-
-  function OwnsDrag(event) { return dragPointer !== null && event.pointerId === dragPointer; }
-
+  // The capture is asked for here, while the press is being handled, and only here: asked
+  // for again later, Chromium drops a mouse's capture at the next press of another button.
+  // The press's message gives it back if it begins no drag.
   function OnPointerDown(event) {
-    pointerButtons.set(event.pointerId, event.buttons);
-    if (dragPointer !== null || event.button !== 0) return;
-    Press(event);
+    queue.Push(PointerMessage('down', event));
+    if (event.button !== 0) return;
     event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
   }
-  function OnPointerMove(event) {
-    const before = pointerButtons.get(event.pointerId);
-    pointerButtons.set(event.pointerId, event.buttons);
-    const primaryDown = (event.buttons & 1) !== 0;
-    // The left button pressed while another was down comes as a move, not a press.
-    if (dragPointer === null) {
-      const pressed = before !== undefined && (before & 1) === 0 && primaryDown;
-      if (pressed && event.target === canvas) Press(event);
-      return;
-    }
-    if (!OwnsDrag(event)) return;
-    // A release the page never saw (outside the window, or one button of a chord).
-    if (!primaryDown) { EndDrag(); return; }
-    module.editor.EditorMove(...FramePosition(event));
-  }
+  function OnPointerMove(event) { queue.Push(PointerMessage('move', event)); }
+  function OnGotCapture(event) { activeCaptures.add(event.pointerId); }
   function OnPointerEnd(event) {
-    if (event.type !== 'lostpointercapture') pointerButtons.set(event.pointerId, event.buttons);
-    if (OwnsDrag(event)) EndDrag();
+    if (event.type === 'lostpointercapture') activeCaptures.delete(event.pointerId);
+    const type = { pointerup: 'up', pointercancel: 'cancel' }[event.type] ?? 'lost';
+    // A lost capture says nothing of the buttons.
+    const buttons = type === 'lost' ? undefined : event.buttons;
+    queue.Push({ type, pointerId: event.pointerId, buttons });
   }
+  function OnBlur() { queue.Push({ type: 'blur' }); }
 
-  function Key(code) {
-    if (module.editor.EditorKeyDown(code) === 1) End();
-    else ShowModule(module);
-  }
+  function Key(code) { queue.Push({ type: 'key', code }); }
   function OnKeyDown(event) {
     const code = module.keys[event.key];
     if (code === undefined) return;
@@ -253,7 +310,7 @@ async function Start() {
     try {
       const next = await LoadModule(OtherLanes(module.lanes));
       if (!running) return;
-      EndDrag();
+      queue.EndDrag();
       CarryOver(module.editor, next.editor);
       module = next;
       const address = new URL(location.href);
@@ -265,12 +322,14 @@ async function Start() {
     }
   }
 
-  const canvasListeners = { pointerdown: OnPointerDown, lostpointercapture: OnPointerEnd };
+  const canvasListeners = {
+    pointerdown: OnPointerDown, gotpointercapture: OnGotCapture, lostpointercapture: OnPointerEnd,
+  };
   // Moves and releases wherever the pointer is: the capture keeps them on the canvas, and
   // these reach the drag's pointer also where a browser has not taken the capture yet.
   const windowListeners = {
     pointermove: OnPointerMove, pointerup: OnPointerEnd, pointercancel: OnPointerEnd,
-    blur: EndDrag, mousedown: KeepHistoryButtons, mouseup: KeepHistoryButtons,
+    blur: OnBlur, mousedown: KeepHistoryButtons, mouseup: KeepHistoryButtons,
     auxclick: KeepHistoryButtons,
   };
   const buttonListeners = [
@@ -293,13 +352,14 @@ async function Start() {
   function End() {
     running = false;
     cancelAnimationFrame(frameRequest);
-    EndDrag();
+    queue.Stop();
     Listen(false);
     status.textContent = 'The editor has ended. Reload the page to start it again.';
     status.className = 'ended';
     document.body.dataset.state = 'ended';
   }
 
+  // Events that come before the first pass wait in the queue for it.
   Listen(true);
   window.addEventListener('keydown', OnKeyDown);
   ShowModule(module);
@@ -313,10 +373,11 @@ function SwitchFailed(error) {
   console.error(error);
 }
 
+// Nothing is left to show in the canvas, not even an empty box.
 function Fail(error) {
-  status.textContent = `The editor could not start: ${error.message}. This page needs a ` +
-    'browser with WebAssembly SIMD.';
+  status.textContent = `The editor could not start: ${error.message}.`;
   status.className = 'ended';
+  canvas.remove();
   document.body.dataset.state = 'failed';
   console.error(error);
 }
@@ -328,5 +389,6 @@ window.addEventListener('orientationchange', FitCanvas);
 window.addEventListener('load', FitCanvas);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', FitCanvas);
 new ResizeObserver(FitCanvas).observe(header);
+WatchRatio();
 FitCanvas();
 Start().catch(Fail);

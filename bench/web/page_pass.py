@@ -2,14 +2,17 @@
 without: the canvas copy and RenderScene.
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
-module runs the page's pass (EditorRunPass: render, the conversion, putImageData through
-the module's import, the animation step) once per display frame with the animation on,
-and in turn with it putImageData of the frame already converted, and RenderScene alone,
-the full clear and the drawing that every frame needs before any conversion or copy.
-Every pass draws the frame from nothing, so the copy plus RenderScene is the bound it is
-held against. Reports the medians of 300 of each, the pass's ratio to the bound, and the
+module runs the page's display frame (its event queue, web/event_queue.js, with nothing
+waiting: EditorRunPass, that is render, the conversion, putImageData through the module's
+import, the animation step) once per display frame with the animation on, and in turn
+with it putImageData of the frame already converted, and RenderScene alone, the full
+clear and the drawing that every frame needs before any conversion or copy. Every pass
+draws the frame from nothing, so the copy plus RenderScene is the bound it is held
+against. Reports the medians of 300 of each, the pass's ratio to the bound, and the
 pass's share of the display frame interval, a figure that moves with the machine's load;
-a ratio is never a failure.
+a ratio is never a failure. Then the busiest display frame the queue allows: as many
+passes as it runs at most, each taking a message of a drag (press, move, release, which
+draws the frame once more), as a share of the display frame interval.
 
     page_pass.py SITE_DIR WORK_DIR LANES
 """
@@ -46,13 +49,18 @@ pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
     editor.EditorCanvasPixels(), width * height * 4), width, height);
 editor.EditorKeyDown(editor.EditorKeyF1());
 alone.EditorKeyDown(alone.EditorKeyF1());
+// The page's own queue around the module, as the page runs its display frames.
+const queue = CreateEventQueue({
+  editor, capture: () => {}, release: () => false,
+  keyDone: () => {},
+});
 const pass = [], copy = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
   const start = performance.now();
   const kind = frameTimes.length % 3;
   if (kind === 0) {
-    editor.EditorRunPass();
+    queue.RunDisplayFrame();
     pass.push(performance.now() - start);
   } else if (kind === 1) {
     context.putImageData(pixels, 0, 0);
@@ -63,7 +71,28 @@ function Tick(now) {
     alone.EditorRunPass();
   }
   if (Math.min(pass.length, copy.length, render.length) < samples) requestAnimationFrame(Tick);
-  else done({ pass, copy, render, frameTimes });
+  else requestAnimationFrame(Burst);
+}
+// A drag of point 2 (its square at 495..499, 88..92 while the animation is off) and back.
+const burst = [], passCounts = [];
+const drag = [
+  { type: 'down', pointerId: 1, button: 0, buttons: 1, x: 497, y: 90, reach: 0 },
+  { type: 'move', pointerId: 1, buttons: 1, x: 800, y: 600, onCanvas: true, reach: 0 },
+  { type: 'up', pointerId: 1, buttons: 0 },
+  { type: 'down', pointerId: 1, button: 0, buttons: 1, x: 797, y: 600, reach: 0 },
+  { type: 'move', pointerId: 1, buttons: 1, x: 500, y: 90, onCanvas: true, reach: 0 },
+  { type: 'up', pointerId: 1, buttons: 0 },
+];
+function Burst() {
+  if (burst.length === 0) editor.EditorKeyDown(editor.EditorKeyF1());
+  for (let count = 0; count < kPassesPerDisplayFrame; ++count) {
+    queue.Push({ ...drag[(burst.length * kPassesPerDisplayFrame + count) % drag.length] });
+  }
+  const start = performance.now();
+  passCounts.push(queue.RunDisplayFrame());
+  burst.push(performance.now() - start);
+  if (burst.length < samples) requestAnimationFrame(Burst);
+  else done({ pass, copy, render, frameTimes, burst, passCounts });
 }
 requestAnimationFrame(Tick);
 })().catch((error) => done({ error: String(error) }));
@@ -102,6 +131,11 @@ def main():
              "met" if ratio <= RATIO_GOAL else "NOT met"))
     print("page pass, %d lanes: %.1f %% of the %.2f ms display frame interval"
           % (lanes, 100 * pass_ms / interval, interval))
+    burst_ms = Median(result["burst"])
+    print("page display frame of %d passes, each with a message of a drag, %d lanes: %.3f ms, "
+          "%.1f %% of the display frame interval, %.2f x the pass"
+          % (max(result["passCounts"]), lanes, burst_ms, 100 * burst_ms / interval,
+             burst_ms / pass_ms))
     return 0
 
 

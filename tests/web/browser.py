@@ -76,6 +76,7 @@ class Site:
     """The built site folder on an ephemeral localhost port."""
 
     def __init__(self, folder, isolated=False):
+        self.folder = folder
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.requests = []
@@ -206,15 +207,18 @@ class Page:
         """Finds the canvas's first device pixel in the viewport capture: the place, near the
         layout box, at which the capture shows exactly expected (as far as the viewport
         reaches). The result is what the screen shows, whatever the page computes."""
-        left, top, width, height = self.canvas_box()
-        guess = (round(left * self.ratio), round(top * self.ratio))
-        capture = [None]
+        box, guess, capture = [None], [None], [None]
 
         def found():
+            # The layout may still move the canvas (the header's text changes as the page
+            # starts), so the box is read anew with each capture.
+            box[0] = self.canvas_box()
+            left, top = box[0][:2]
+            guess[0] = (round(left * self.ratio), round(top * self.ratio))
             capture[0] = self.viewport_rgb()
             for dy in (0, -1, 1, -2, 2, -3, 3):
                 for dx in (0, -1, 1, -2, 2):
-                    x, y = guess[0] + dx, guess[1] + dy
+                    x, y = guess[0][0] + dx, guess[0][1] + dy
                     right = min(x + FRAME_WIDTH, capture[0].width)
                     bottom = min(y + FRAME_HEIGHT, capture[0].height)
                     if x < 0 or y < 0 or right - x < 200 or bottom - y < 100:
@@ -230,8 +234,7 @@ class Page:
             expected.save(os.path.join(self.work_dir, "viewport-expected-frame.png"))
             raise Failure("%s: the viewport capture shows the expected frame at no device "
                           "pixel near %s (box %s at ratio %g); capture in %s"
-                          % (label, guess, [left, top, width, height], self.ratio,
-                             self.work_dir))
+                          % (label, guess[0], box[0], self.ratio, self.work_dir))
         return self.origin
 
     # --- input ----------------------------------------------------------------------------
@@ -346,6 +349,14 @@ class ChromiumPage(SeleniumPage):
 
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
+
+    def preload(self, source):
+        """Runs source in every document this page opens from now, before the page's own
+        scripts; returns what unpreload takes."""
+        return self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def unpreload(self, handle):
+        self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
 
     def close(self):
         self.driver.quit()
@@ -492,6 +503,13 @@ class FirefoxPage(Page):
     def navigate(self, url):
         self.call("browsingContext.navigate",
                   {"context": self.context, "url": url, "wait": "complete"})
+
+    def preload(self, source):
+        return self.call("script.addPreloadScript",
+                         {"functionDeclaration": "() => {" + source + "}"})["script"]
+
+    def unpreload(self, handle):
+        self.call("script.removePreloadScript", {"script": handle})
 
     def evaluate(self, body, args, promise):
         # The value comes back as JSON text: BiDi's own serialisation of values is richer

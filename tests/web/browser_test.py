@@ -8,13 +8,15 @@ at the device pixel that shows a frame pixel there.
 CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
+import json
 import math
 import os
+import shutil
 import sys
 import time
 
 from browser import (FRAME_HEIGHT, FRAME_WIDTH, SKIP_EXIT_CODE, CannotRun, Failure,
-                     OpenPage, SceneTool)
+                     OpenPage, SceneTool, Site)
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -100,7 +102,7 @@ def load(page, tools, work_dir, picture):
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
     asked = sorted(set(page.site.server.requests))
-    expected = ["/editor-8.wasm", "/editor.js", "/index.html", "/variants.js"]
+    expected = ["/editor-8.wasm", "/editor.js", "/event_queue.js", "/index.html", "/variants.js"]
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
@@ -328,12 +330,17 @@ def device_pixels(page, tools, work_dir, picture, widths):
     for width in widths:
         height = int(FRAME_HEIGHT / page.ratio) + 450
         page.resize(width, height)
-        layout = "%d px wide at ratio %g" % (width, page.ratio)
+        # The ratio as the browser has it, which at most zoom levels is not the one asked
+        # for: 1.100000023841858 for 1.1 in Chromium.
+        page.ratio = page.script("return window.devicePixelRatio")
+        layout = "%d px wide at ratio %r" % (width, page.ratio)
         page.wait_for("the canvas one to one, " + layout, lambda: OneToOne(page))
         origin = page.locate_canvas(initial, "the initial frame on screen, " + layout)
         top = page.canvas_box()[1]
         probes = EdgeProbes(page)
-        if len(probes) < 4:
+        # A pointer of whole CSS pixels reaches one device pixel in ratio, rounded up: at
+        # ratios above 2 some edges of a square lie on none of them.
+        if len(probes) < (4 if page.fractional_pointer or page.ratio <= 2 else 3):
             raise Failure("%s: the pointer reaches only %s" % (layout, probes))
         for probe in probes:
             grabbed = Grabbed(initial, probe)
@@ -677,11 +684,217 @@ def back_button(page, tools, work_dir, picture):
     page.wait_for_frame("the edit still there after the back button", tool.frame(moved))
 
 
+# Dispatches [type, clientX, clientY, buttons] steps as the mouse's pointer events, all in
+# the task that calls it: faster than any display frame.
+DISPATCH_STEPS = """function (steps) {
+  const canvas = document.getElementById('frame');
+  for (const [type, x, y, buttons] of steps) {
+    canvas.dispatchEvent(new PointerEvent(type, {
+      bubbles: true, pointerId: 1, isPrimary: true, pointerType: 'mouse', clientX: x,
+      clientY: y, button: type === 'pointermove' ? -1 : 0, buttons }));
+  }
+}"""
+# The same steps in a document about to start, as soon as the editor listens, which is
+# before its first display frame: counted by wrapping requestAnimationFrame.
+EARLY_STEPS = """
+let frames = 0;
+const request = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => request((time) => { ++frames; callback(time); });
+new MutationObserver((records, observer) => {
+  if (!document.body || document.body.dataset.state !== 'running') return;
+  observer.disconnect();
+  window.framesBeforeSteps = frames;
+  (%s)(%s);
+}).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+"""
+
+
+def PointerSteps(page, steps):
+    """(type, frame pixel, buttons) steps as client positions over those pixels."""
+    result = []
+    for kind, pixel, buttons in steps:
+        x, y = page.css_at_frame(*pixel)
+        result.append(["pointer" + kind, x, y, buttons])
+    return result
+
+
+def queued_events(page, tools, work_dir, picture):
+    """Events faster than the display frames, and events before the first pass, wait for
+    the passes, one after each copy: a press grabs what the frame copied before it shows.
+    A press, a move, a release and a press where the point was, in one task: the second
+    press comes after the copies that show the point moved, and grabs nothing. A press
+    before the first pass reads the first frame, not the empty buffer (whose pick bytes
+    name point 0)."""
+    tool = tools[8]
+    initial = Start(page, tool)
+    on_7, away, further = Reachable(page, 206, 230), Reachable(page, 600, 600), Reachable(
+        page, 800, 800)
+    steps = PointerSteps(page, [("down", on_7, 1), ("move", away, 1), ("up", away, 0),
+                                ("down", on_7, 1), ("move", further, 1), ("up", further, 0)])
+    page.script("(" + DISPATCH_STEPS + ")(arguments[0])", steps)
+    page.wait_frames(5)
+    page.wait_for_frame("point 7 moved once by two presses in one task",
+                        tool.frame([(7,) + away]))
+    target = Reachable(page, 640, 512)
+    for press, moved in [(Reachable(page, *BACKGROUND), []),
+                         (Reachable(page, *MARKER_2), [(2,) + target])]:
+        steps = PointerSteps(page, [("down", press, 1), ("move", target, 1),
+                                    ("up", target, 0)])
+        handle = page.preload(EARLY_STEPS % (DISPATCH_STEPS, json.dumps(steps)))
+        try:
+            page.open()
+        finally:
+            page.unpreload(handle)
+        label = "a press at %s before the first pass grabs %s" % (
+            press, moved[0][0] if moved else "nothing")
+        page.wait_frames(5)
+        if page.script("return window.framesBeforeSteps") != 0:
+            raise Failure("%s: the steps came after %s display frames, not before the first"
+                          % (label, page.script("return window.framesBeforeSteps")))
+        page.locate_canvas(tool.frame(moved) if moved else initial, label)
+
+
+def ratio_change(page, tools, work_dir, picture):
+    """A new ratio without a new window size (a window moved to a screen of another
+    density) refits the canvas: one to one again, and a press lands on the pixel shown."""
+    tool = tools[8]
+    moved = []
+    for ratio in (1, 2, 1):
+        if page.engine == "chromium":
+            page.emulate(1500, 1300, ratio, mobile=False, touch=False)
+        else:
+            page.set_device(1500, 1300, ratio)
+        label = "at ratio %g, the window's size kept" % ratio
+        page.wait_for("the canvas one to one " + label, lambda: OneToOne(page))
+        page.locate_canvas(tool.frame(moved), "the frame on screen " + label)
+        press = (moved[0][1] - 3, moved[0][2]) if moved else MARKER_2
+        landed = DragPoint(page, press, (812, 433) if ratio == 2 else (700, 300))
+        moved = [(2,) + landed]
+        page.wait_for_frame("point 2 dragged " + label, tool.frame(moved))
+    if page.engine == "chromium":
+        return  # its emulation tells no media query of the new ratio
+    # Once the editor has ended, no pass looks at the ratio: the media query alone refits.
+    page.key("Escape")
+    page.wait_for("the editor to end", lambda: page.state() == "ended")
+    page.set_device(1500, 1300, 2)
+    page.wait_for("the canvas one to one at ratio 2 after the end", lambda: OneToOne(page))
+
+
+def failures(page, tools, work_dir, picture):
+    """A module that cannot be fetched, or is no module: the status names the file and what
+    went wrong, blames no lack of SIMD in a browser that has it, and no canvas is left."""
+    for name, content, words in [
+            ("missing", None, ["editor-8.wasm", "404"]),
+            ("broken", b"\0asm\1\0\0\0\xff", ["editor-8.wasm", "no valid WebAssembly"])]:
+        folder = os.path.join(work_dir, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(page.site.folder, folder)
+        os.remove(os.path.join(folder, "editor-8.wasm"))
+        if content is not None:
+            with open(os.path.join(folder, "editor-8.wasm"), "wb") as file:
+                file.write(content)
+        site = Site(folder)
+        try:
+            page.navigate(site.origin + "/index.html")
+            page.wait_for("the page to give up (%s module)" % name,
+                          lambda: page.state() == "failed")
+            status = page.status()
+            if any(word not in status for word in words) or "SIMD" in status:
+                raise Failure("with the module %s the page says: %s" % (name, status))
+            if page.script("return document.querySelector('canvas') !== null"):
+                raise Failure("with the module %s a canvas is left on the page" % name)
+        finally:
+            site.close()
+
+
+GRABS_POINT_0 = {RED: True, GREEN: True, WHITE: True, BLACK: False}
+
+
+def NearestColour(rgb):
+    """The drawn colour that a screen pixel shows most of, or None where two are about as
+    near (the middle of a blend between them)."""
+    distances = sorted((sum((a - b) ** 2 for a, b in zip(rgb, colour)) ** 0.5, colour)
+                       for colour in GRABS_POINT_0)
+    if distances[1][0] - distances[0][0] < 40:
+        return None
+    return distances[0][1]
+
+
+def pinch_zoom(page, tools, work_dir, picture):
+    """Zoomed in by pinching (the visual viewport's scale 3 on a phone of ratio 3), a pen
+    presses through the zoomed screen's pixels, finer than the layout's device pixels: on
+    each side of point 0's square, screen pixels that show mostly its red (or the green
+    polygon or white curve beside it, which grab point 0 too) grab the point, those that
+    show mostly black grab nothing. The zoomed canvas is smoothed: a screen pixel at an
+    edge blends two frame pixels and shows more of the nearer; one halfway between is left
+    out."""
+    tool = tools[8]
+    initial = tool.frame()
+    zoom = 3
+
+    def zoomed():
+        page.open()
+        page.cdp("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
+        page.wait_for("the pinch zoom", lambda: page.script("return visualViewport.scale")
+                      == zoom)
+        page.wait_frames(3)
+        page.wait_for("the canvas on screen", lambda: page.canvas_rgb().tobytes() ==
+                      initial.tobytes())
+        return page.viewport_rgb()
+
+    page.emulate(390, 844, 3)
+    capture = zoomed()
+    reds = [(x, y) for y in range(capture.height) for x in range(min(capture.width, 200))
+            if capture.getpixel((x, y)) == RED]
+    if not reds:
+        raise Failure("no red of point 0's square on the zoomed screen")
+    left, right = min(x for x, _ in reds), max(x for x, _ in reds)
+    top, bottom = min(y for _, y in reds), max(y for _, y in reds)
+    middle = ((left + right) // 2, (top + bottom) // 2)
+    probes = []
+    for edge, step in [((left, middle[1]), (-1, 0)), ((right, middle[1]), (1, 0)),
+                       ((middle[0], top), (0, -1)), ((middle[0], bottom), (0, 1))]:
+        for distance in range(-2, 5):
+            pixel = (edge[0] + step[0] * distance, edge[1] + step[1] * distance)
+            if NearestColour(capture.getpixel(pixel)) is not None:
+                probes.append(pixel)
+    screen = page.ratio * zoom
+    results = []
+    for probe in probes:
+        expected = GRABS_POINT_0[NearestColour(capture.getpixel(probe))]
+        if probe != probes[0]:
+            zoomed()
+        # The pen at the screen pixel's middle, in the layout's CSS pixels, which is what
+        # the protocol's mouse takes (the visual viewport stays at the layout's corner).
+        at = tuple((value + 0.5) / screen for value in probe)
+        page.mouse([("move",) + at, ("down", 0), ("move", at[0] + 30, at[1] + 10),
+                    ("up", 0)], pointer_type="pen")
+        page.wait_frames(3)
+        grabbed = page.canvas_rgb().tobytes() != initial.tobytes()
+        results.append("%s %s: %s" % (probe, capture.getpixel(probe),
+                                      "grabbed" if grabbed else "nothing"))
+        if grabbed != expected:
+            raise Failure("zoomed %d x, the pen at screen pixel %s, which shows %s, grabbed %s"
+                          % (zoom, probe, capture.getpixel(probe),
+                             "point 0" if grabbed else "nothing"))
+    print("square 0 at screen pixels %s..%s, %.0f per frame pixel; %s"
+          % ((left, top), (right, bottom), screen * 390 / 1280, "; ".join(results)))
+
+
 # --- the table -------------------------------------------------------------------------------
 
 ALL = ("chromium", "firefox", "webkit")
 DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
                   1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
+# Ratios that are a whole device pixel only every few CSS pixels, or never exactly; the
+# widths wrap the text above the canvas differently. Chromium's are scale factors as
+# single floats (1.100000023841858 for 1.1); Firefox's are those of its zoom levels, 60
+# CSS units over a whole number of units a device pixel (60 / 67 at 90 %).
+CHROMIUM_RATIOS = {0.67: [1950, 2300], 0.8: [1650, 1900], 0.9: [1450, 1700],
+                   1.1: [1250, 1450, 1650], 1.75: [740, 980], 2.5: [520, 760], 3: [440, 620]}
+FIREFOX_ZOOMS = {67: [1950, 2300], 80: [1650, 1900], 90: [1450, 1700],
+                 110: [1250, 1450, 1650], 120: [1100, 1400], 133: [1000, 1300],
+                 170: [760, 1000], 240: [540, 800], 300: [440, 620]}
 
 CASES = {
     # name: (run, page options, engines, extra arguments)
@@ -699,13 +912,22 @@ CASES = {
     "touch": (touch, {}, ("chromium", "firefox")),
     "one-pointer": (one_pointer, {}, ALL),
     "back-button": (back_button, {}, ("chromium",)),
+    "queued-events": (queued_events, {}, ("chromium", "firefox")),
+    "ratio-change": (ratio_change, {}, ("chromium", "firefox")),
+    "failures": (failures, {}, ALL),
+    "pinch-zoom": (pinch_zoom, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
 }
 for ratio, widths in DESKTOP_WIDTHS.items():
     CASES["device-pixels-%g" % ratio] = (
         device_pixels, {"scale": ratio}, ALL if ratio in (1, 2) else ("chromium", "firefox"),
         {"widths": widths})
-
+for ratio, widths in CHROMIUM_RATIOS.items():
+    CASES["device-pixels-%g" % ratio] = (device_pixels, {"scale": ratio}, ("chromium",),
+                                         {"widths": widths})
+for zoom, widths in FIREFOX_ZOOMS.items():
+    CASES["device-pixels-zoom-%d" % zoom] = (device_pixels, {"scale": 60 / round(6000 / zoom)},
+                                             ("firefox",), {"widths": widths})
 
 def main():
     if sys.argv[1:] == ["--list"]:
