@@ -143,7 +143,8 @@ function CarryOver(from, to) {
 function ShowModule(module) {
   const other = module.lanes === 8 ? 4 : 8;
   status.textContent = `Running ${kModuleNames[module.lanes]}, ${module.editor.EditorLanes()} ` +
-    `lanes: the pixels of ${kProgramNames[module.lanes]}.`;
+    `lanes: the pixels of ${kProgramNames[module.lanes]}. The animation is ` +
+    `${module.editor.EditorAnimating() ? 'on' : 'off'}.`;
   lanesButton.textContent = `Switch to ${other} lanes (${kModuleNames[other]}, the pixels ` +
     `of ${kProgramNames[other]})`;
   animationButton.setAttribute('aria-pressed', module.editor.EditorAnimating() ? 'true' : 'false');
@@ -194,6 +195,7 @@ async function Start() {
     dragPointer = null;
     module.editor.EditorRelease();
     if (canvas.hasPointerCapture(pointer)) canvas.releasePointerCapture(pointer);
+    CurvePage.DragEnded();
   }
 
   function OwnsDrag(event) { return dragPointer !== null && event.pointerId === dragPointer; }
@@ -225,8 +227,12 @@ async function Start() {
   }
 
   function Key(code) {
-    if (module.editor.EditorKeyDown(code) === 1) End();
-    else ShowModule(module);
+    if (module.editor.EditorKeyDown(code) === 1) {
+      End();
+    } else {
+      ShowModule(module);
+      CurvePage.AnimationSwitched();
+    }
   }
   function OnKeyDown(event) {
     const code = module.keys[event.key];
@@ -284,6 +290,7 @@ async function Start() {
     cancelAnimationFrame(frameRequest);
     EndDrag();
     Listen(false);
+    CurvePage.Ended();
     status.textContent = 'The editor has ended. Reload the page to start it again.';
     status.className = 'ended';
     document.body.dataset.state = 'ended';
@@ -292,6 +299,7 @@ async function Start() {
   Listen(true);
   window.addEventListener('keydown', OnKeyDown);
   ShowModule(module);
+  CurvePage.Attach(() => module.editor, status);
   document.body.dataset.state = 'running';
   frameRequest = requestAnimationFrame(Pass);
 }
