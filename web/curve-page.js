@@ -10,6 +10,8 @@ const CurvePage = (() => {
   const linkBox = document.getElementById('link-box');
   const linkField = document.getElementById('link');
   const resetButton = document.getElementById('reset');
+  const panelBox = document.getElementById('points');
+  const panelButton = document.getElementById('points-toggle');
   let editor = null;  // the running module's exports, as editor.js has them now
   let status = null;
   let panel = null;
@@ -132,6 +134,13 @@ const CurvePage = (() => {
       .catch((error) => Say(`No picture was made: ${error.message}.`));
   }
 
+  // The panel lies below the canvas: once open, it is scrolled into view.
+  function TogglePanel() {
+    panelBox.hidden = !panelBox.hidden;
+    panelButton.setAttribute('aria-expanded', String(!panelBox.hidden));
+    if (!panelBox.hidden) panelBox.scrollIntoView({ block: 'nearest' });
+  }
+
   function Reset() {
     Place(initialPoints);
     ShowFields();
@@ -154,7 +163,7 @@ const CurvePage = (() => {
       ShowFields();
       if (said) Say(`${status.textContent} ${said}`);
       for (const [id, action] of [['copy-link', CopyLink], ['save-svg', SaveSvg],
-        ['save-picture', SavePicture], ['reset', Reset]]) {
+        ['save-picture', SavePicture], ['reset', Reset], ['points-toggle', TogglePanel]]) {
         const button = document.getElementById(id);
         button.addEventListener('click', action);
         button.disabled = false;

@@ -8,6 +8,10 @@ const kSvgScale = 6;
 const kSvgColours = { curve: '#ffffff', polygon: '#00ff00', points: '#ff0000' };
 // A point's square, in frame pixels, centred on the point.
 const kSvgPointSize = 5;
+// The editor draws a curve point at x on frame pixel x, the square from x to x + 1 in the
+// file: the drawing is moved by half a pixel, so that each point lies in the middle of
+// the pixel the frame shows it on.
+const kSvgPixelMiddle = kSvgScale / 2;
 
 // Segment k runs from points k to k + 3, taken round the closed curve, in the order in
 // which the editor draws them. As a cubic Bézier, P0 P1 P2 P3 has the control points
@@ -39,6 +43,7 @@ function CurveSvg(points, width, height, withPolygon) {
       `${height * kSvgScale}" width="${width}" height="${height}">`,
     `<title>A closed uniform cubic B-spline curve with ${points.length} control points</title>`,
     `<rect width="${width * kSvgScale}" height="${height * kSvgScale}" fill="#000000"/>`,
+    `<g transform="translate(${kSvgPixelMiddle} ${kSvgPixelMiddle})">`,
     `<path id="curve" d="${CurvePathData(points)}" fill="none" stroke="${kSvgColours.curve}" ` +
       `stroke-width="${kSvgScale}"/>`,
   ];
@@ -53,7 +58,7 @@ function CurveSvg(points, width, height, withPolygon) {
       `height="${side}"/>`),
     '</g>');
   }
-  lines.push('</svg>', '');
+  lines.push('</g>', '</svg>', '');
   return lines.join('\n');
 }
 

@@ -12,15 +12,19 @@ const kCommitKeys = new Set(['ArrowUp', 'ArrowDown', 'PageUp', 'PageDown']);
 function PointsPanel(fields, message, count, limits, onCommit) {
   const inputs = [];
   for (let index = 0; index < count; ++index) {
-    const group = document.createElement('fieldset');
-    const legend = document.createElement('legend');
-    legend.textContent = `Point ${index}`;
-    group.append(legend);
+    const group = document.createElement('div');
+    const name = document.createElement('span');
+    name.id = `point-${index}-name`;
+    name.textContent = `Point ${index}`;
+    group.setAttribute('role', 'group');
+    group.setAttribute('aria-labelledby', name.id);
+    group.append(name);
     const pair = ['x', 'y'].map((axis, axisIndex) => {
       const label = document.createElement('label');
       const input = document.createElement('input');
       Object.assign(input, { type: 'number', min: '0', max: String(limits[axisIndex]), step: '1' });
       input.setAttribute('aria-label', `Point ${index} ${axis}`);
+      input.id = `point-${index}-${axis}`;
       input.dataset.point = String(index);
       Listen(input, index, axisIndex);
       label.append(`${axis} `, input);

@@ -100,7 +100,8 @@ def load(page, tools, work_dir, picture):
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
     asked = sorted(set(page.site.server.requests))
-    expected = ["/editor-8.wasm", "/editor.js", "/index.html"]
+    expected = ["/curve-address.js", "/curve-page.js", "/editor-8.wasm", "/editor.js",
+                "/export.js", "/index.html", "/points-panel.js"]
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
