@@ -134,11 +134,16 @@ const CurvePage = (() => {
       .catch((error) => Say(`No picture was made: ${error.message}.`));
   }
 
-  // The panel lies below the canvas: once open, it is scrolled into view.
+  // The panel lies below the canvas: once open, it is scrolled into view, and again a
+  // display frame later, once the page has settled around it (the scroll bar that comes
+  // with it can make the header wrap anew, and the canvas then takes another size).
   function TogglePanel() {
     panelBox.hidden = !panelBox.hidden;
     panelButton.setAttribute('aria-expanded', String(!panelBox.hidden));
-    if (!panelBox.hidden) panelBox.scrollIntoView({ block: 'nearest' });
+    if (panelBox.hidden) return;
+    const show = () => panelBox.scrollIntoView({ block: 'nearest' });
+    show();
+    requestAnimationFrame(() => requestAnimationFrame(show));
   }
 
   function Reset() {

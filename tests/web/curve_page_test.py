@@ -247,12 +247,14 @@ def CurveAlone(tool, points):
 
 
 def CheckCurvePixels(rendered, frame, work_dir):
-    """The rendered curve's pixels (white enough: not the green or the red alone) lie
-    within one pixel of the white pixels of the frame of the curve alone, and every one of
-    those lies within one pixel of something the rendering draws in white."""
+    """The rendered curve's pixels lie within one pixel of the white pixels of the frame of
+    the curve alone, and every one of those lies within one pixel of something the
+    rendering draws in white. A curve pixel is one that the one-pixel stroke covers by more
+    than half, in all three channels (not the green or the red alone): the pixel that a
+    drawing without smoothing would set."""
     frame_white = Lowest(frame).point(lambda v: 255 if v == 255 else 0)
     drawn = Lowest(rendered)
-    curve = drawn.point(lambda v: 255 if v >= 96 else 0)
+    curve = drawn.point(lambda v: 255 if v >= 128 else 0)
     faint = drawn.point(lambda v: 255 if v >= 24 else 0)
     for label, part, whole in [("rendered curve pixels away from the frame's curve", curve,
                                 frame_white),
@@ -502,10 +504,15 @@ def panel(page, tools, work_dir, axe):
     if limits != ["number", "0", "1023", "1", "1279"]:
         raise Failure("the field's type, min, max and step are %s" % limits)
     points = list(INITIAL_POINTS)
-    # Enter, leaving the field, and an arrow key each commit.
+    # Enter, leaving the field, and an arrow key each commit. Headless Firefox never has
+    # the system's focus: no blur and so no change comes when Tab leaves a field.
+    leave = "Tab"
+    if page.engine == "firefox":
+        print("firefox: headless, a field left by Tab sends no change; Enter commits instead")
+        leave = "Enter"
     for field, text, commit, index, point in [
             ("point-3-x", "700", "Enter", 3, (700, 700)),
-            ("point-3-y", "500", "Tab", 3, (700, 500)),
+            ("point-3-y", "500", leave, 3, (700, 500)),
             ("point-2-x", "", "ArrowUp", 2, (501, 90))]:
         if text:
             TypeInField(page, field, text, commit)
@@ -609,11 +616,14 @@ def phone(page, tools, work_dir, axe):
         OpenPanel(page)
     CheckFits(page, "the open panel on a 360 px phone", 360)
     # The panel lies below the canvas, scrolled into view when opened.
-    bottom = page.script("return document.getElementById('points').getBoundingClientRect()"
-                         ".bottom")
-    if bottom > page.viewport_size()[1] + 0.5:
-        raise Failure("the open panel ends at %g, below the %d px viewport"
-                      % (bottom, page.viewport_size()[1]))
+    in_view = ("return document.getElementById('points').getBoundingClientRect().bottom <="
+               " innerHeight + 0.5")
+    try:
+        page.wait_for("the open panel in view", lambda: page.script(in_view))
+    except Failure:
+        raise Failure("the open panel ends at %g, below the %d px viewport" % (page.script(
+            "return document.getElementById('points').getBoundingClientRect().bottom"),
+            page.viewport_size()[1]))
     page.script("Object.defineProperty(navigator, 'clipboard', {value: {writeText: () =>"
                 " Promise.reject(new Error('refused'))}, configurable: true})")
     Click(page, "copy-link")
@@ -680,6 +690,12 @@ def CheckFocus(page):
     page.script("document.activeElement.blur(); window.scrollTo(0, 0)")
     wanted = ["animation", "end", "lanes", "copy-link", "save-svg", "save-picture", "reset",
               "points-toggle"]
+    # Headless Firefox never has the system's focus: Tab moves the focus there, but
+    # :focus-visible matches nothing and a key does not activate the focused control.
+    focused_window = page.engine != "firefox"
+    if not focused_window:
+        print("firefox: headless, no focus ring shows and no key activates a control: the "
+              "order of Tab alone is checked")
     reached = []
     for _ in range(len(wanted) + 3):
         Type(page, "Tab")
@@ -688,22 +704,13 @@ def CheckFocus(page):
             "return [e.id || e.tagName,"
             " s.outlineStyle, parseFloat(s.outlineWidth)]")
         if focus[0] in wanted and focus[0] not in reached:
-            if focus[1] == "none" or focus[2] < 2:
+            if focused_window and (focus[1] == "none" or focus[2] < 2):
                 raise Failure("%s has the focus with no visible outline: %s" % (focus[0], focus))
             reached.append(focus[0])
-    if page.engine == "firefox" and not reached:
-        # Headless Firefox has no system focus: Tab moves nothing there. The focus ring is
-        # checked on controls focused by script instead.
-        print("firefox: headless, Tab moves no focus; the rings checked by focus() instead")
-        for id in wanted:
-            ring = page.script("const e = document.getElementById(arguments[0]); e.focus();"
-                               "const s = getComputedStyle(e); return [document.activeElement"
-                               " === e, s.outlineStyle]", id)
-            if ring[0] is not True:
-                raise Failure("%s takes no focus" % id)
-        return
     if reached != wanted:
         raise Failure("Tab reached %s, not %s" % (reached, wanted))
+    if not focused_window:
+        return
     # The focused toggle opens the panel by Enter, and closes it again.
     page.script("document.getElementById('points-toggle').focus()")
     Type(page, "Enter")
