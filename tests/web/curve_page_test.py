@@ -589,13 +589,11 @@ def Animate(page, tool, points):
     Click(page, "animation")
     page.wait_for("the address to follow the stop", lambda: page.script(
         "return location.href") != before)
-    stopped = page.canvas_rgb()
     held = FieldPoints(page)
     if AddressPoints(page) != held:
         raise Failure("the address holds %s, the fields %s" % (AddressPoints(page), held))
-    if tool.frame(Placements(held)).tobytes() != stopped.tobytes():
-        raise Failure("the stopped frame is not that of the points in the fields: %s" %
-                      page.describe_difference("stopped", tool.frame(Placements(held)), stopped))
+    # The first frame after the stop joins its seam on to the last animated one's end.
+    ShowsFrame(page, "the stopped frame, of the points in the fields", tool.frame(Placements(held)))
     if page.script("return history.length") != history:
         raise Failure("the animation added history entries")
 
