@@ -686,8 +686,8 @@ def CheckFocus(page):
     """Tab from the top reaches every button and the panel's summary, each with an outline
     drawn; a key works the focused control (where the engine lets a key do that)."""
     page.script("document.activeElement.blur(); window.scrollTo(0, 0)")
-    wanted = ["animation", "end", "lanes", "copy-link", "save-svg", "save-picture", "reset",
-              "points-toggle"]
+    wanted = ["animation", "end", "copy-link", "save-svg", "save-picture", "reset",
+              "points-toggle", "lanes"]
     # Headless Firefox never has the system's focus: Tab moves the focus there, but
     # :focus-visible matches nothing and a key does not activate the focused control.
     focused_window = page.engine != "firefox"
