@@ -71,7 +71,8 @@ const CurvePage = (() => {
       Place(initialPoints);
       return `The address was not read: ${read.error}. The initial curve is shown.`;
     }
-    const placed = read.points.map(([x, y]) => [FramePixel(x, limits[0]), FramePixel(y, limits[1])]);
+    const placed = read.points.map(
+      ([x, y]) => [FramePixel(x, limits[0]), FramePixel(y, limits[1])]);
     Place(placed);
     const moved = read.points.flatMap(([x, y], index) =>
       (x === placed[index][0] && y === placed[index][1]) ? [] :

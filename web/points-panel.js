@@ -61,16 +61,15 @@ function PointsPanel(fields, message, count, limits, onCommit) {
     input.removeAttribute('aria-describedby');
   }
 
+  // The point's fields show it; marks of values not taken go.
+  function ShowPoint(index, point) {
+    point.forEach((value, axis) => SetField(inputs[index][axis], value));
+    message.textContent = '';
+  }
+
   return {
-    // Every field shows its point; marks of values not taken go.
-    Show(points) {
-      points.forEach((point, index) => point.forEach((value, axis) => SetField(inputs[index][axis], value)));
-      message.textContent = '';
-    },
-    ShowPoint(index, point) {
-      point.forEach((value, axis) => SetField(inputs[index][axis], value));
-      message.textContent = '';
-    },
+    Show(points) { points.forEach((point, index) => ShowPoint(index, point)); },
+    ShowPoint,
     // The field keeps what was typed, marked, with the reason beside it.
     MarkInvalid(index, axis, reason) {
       const input = inputs[index][axis];
