@@ -44,8 +44,10 @@ function CurveSvg(points, width, height, withPolygon) {
     `<title>A closed uniform cubic B-spline curve with ${points.length} control points</title>`,
     `<rect width="${width * kSvgScale}" height="${height * kSvgScale}" fill="#000000"/>`,
     `<g transform="translate(${kSvgPixelMiddle} ${kSvgPixelMiddle})">`,
+    // Round joins: a renderer that draws the curve as short lines would join them, where
+    // the curve turns sharply, with mitred spikes that reach out of it.
     `<path id="curve" d="${CurvePathData(points)}" fill="none" stroke="${kSvgColours.curve}" ` +
-      `stroke-width="${kSvgScale}"/>`,
+      `stroke-width="${kSvgScale}" stroke-linejoin="round"/>`,
   ];
   if (withPolygon) {
     const half = Math.floor(kSvgPointSize / 2) * kSvgScale;

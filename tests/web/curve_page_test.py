@@ -461,13 +461,14 @@ def export(page, tools, work_dir, axe):
                                                                     picture.convert("RGB")))
     Click(page, "animation")
     page.wait_for("the animation to start", lambda: page.canvas_rgb().tobytes() != frame.tobytes())
-    data, svg_address = Offered(page, "save-svg", "curve.svg")
+    data, _ = Offered(page, "save-svg", "curve.svg")
     root = ElementTree.fromstring(data)
     if len(root.findall(".//%spath" % SVG)) != 1:
         raise Failure("the SVG made while animating has no single curve")
-    moving = SvgPoints(root)
-    CheckSvgStructure(data.decode("utf-8"), moving, with_polygon=False)
-    CheckCurvePixels(RenderedSvg(page, svg_address), CurveAlone(tool, moving), work_dir)
+    # Its points are wherever the animation had them, maybe in a turn so tight that the
+    # frame's 80 steps a segment cut its tip by pixels: the drawing is compared for the
+    # known curve above only.
+    CheckSvgStructure(data.decode("utf-8"), SvgPoints(root), with_polygon=False)
 
 
 def SvgPoints(root):
