@@ -30,8 +30,8 @@ function ReadCurveAddress(fragment, count) {
   try {
     decoded = decodeURIComponent(text);
   } catch (error) {
-    return { error: 'its text after # has a broken percent-encoding (a % not followed by ' +
-      'the code of a character)' };
+    return { error: 'its text after # has a broken percent-encoding (a % code that stands ' +
+      'for no character)' };
   }
   let value = null;
   for (const part of decoded.split('&')) {
