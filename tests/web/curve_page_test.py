@@ -400,6 +400,7 @@ def bad_addresses(page, tools, work_dir, axe):
     one), no script error and no markup, and an editor that still takes a drag."""
     tool = tools[8]
     report = []
+    located = None  # the canvas's layout box when its first device pixel was last found
     for fragment, words, shown in BAD_ADDRESSES:
         label = "the address %s" % fragment[:60]
         Reopen(page, fragment)
@@ -415,8 +416,11 @@ def bad_addresses(page, tools, work_dir, axe):
             raise Failure("%s: its text became markup or script: %s" % (label, markup))
         if FieldPoints(page) != points:
             raise Failure("%s: the panel shows %s" % (label, FieldPoints(page)))
-        # The editor goes on: point 2 dragged.
-        page.locate_canvas(expected, label + " on screen")
+        # The editor goes on: point 2 dragged. The canvas is found on screen anew where a
+        # longer status line has moved it.
+        if page.canvas_box() != located:
+            page.locate_canvas(expected, label + " on screen")
+            located = page.canvas_box()
         square = Square(points[2])
         press = Reachable(page, square[0] + 2, (square[1] + square[3]) // 2)
         end = Reachable(page, 800, 300)
