@@ -211,7 +211,8 @@ function ShowModule(module) {
   const shown = ModuleOf(module.lanes);
   const other = ModuleOf(OtherLanes(module.lanes));
   status.textContent = `Running ${shown.module}, ${module.editor.EditorLanes()} ` +
-    `lanes: the pixels of ${shown.program}.`;
+    `lanes: the pixels of ${shown.program}. The animation is ` +
+    `${module.editor.EditorAnimating() ? 'on' : 'off'}.`;
   lanesButton.textContent = `Switch to ${other.lanes} lanes (${other.module}, the pixels ` +
     `of ${other.program})`;
   animationButton.setAttribute('aria-pressed', module.editor.EditorAnimating() ? 'true' : 'false');
@@ -253,7 +254,15 @@ async function Start() {
       }
       return reported;
     },
-    keyDone: (ended) => { if (ended === 1) End(); else ShowModule(module); },
+    keyDone: (ended) => {
+      if (ended === 1) {
+        End();
+      } else {
+        ShowModule(module);
+        CurvePage.AnimationSwitched();
+      }
+    },
+    dragEnded: () => CurvePage.DragEnded(),
   });
 
   // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
@@ -354,6 +363,7 @@ async function Start() {
     cancelAnimationFrame(frameRequest);
     queue.Stop();
     Listen(false);
+    CurvePage.Ended();
     status.textContent = 'The editor has ended. Reload the page to start it again.';
     status.className = 'ended';
     document.body.dataset.state = 'ended';
@@ -363,6 +373,7 @@ async function Start() {
   Listen(true);
   window.addEventListener('keydown', OnKeyDown);
   ShowModule(module);
+  CurvePage.Attach(() => module.editor, status);
   document.body.dataset.state = 'running';
   frameRequest = requestAnimationFrame(Pass);
 }

@@ -14,11 +14,12 @@
 // time. A pass with a message costs about two scene passes and a copy.
 const kPassesPerDisplayFrame = 3;
 
-// host: { editor, capture(pointerId), release(pointerId), keyDone(outcome) }: the module
-// and what the page does around a message. The page takes the capture of a pointer as
+// host: { editor, capture(pointerId), release(pointerId), keyDone(outcome), dragEnded() }:
+// the module and what the page does around a message. The page takes the capture of a pointer as
 // its press arrives; capture is for a press that came as a move. release gives a capture
 // up, taken or asked for, and returns whether the browser will report its loss (it does
 // not for one still pending). keyDone gets 1 when the key ended the editor, else 0.
+// dragEnded follows the release of every drag.
 function CreateEventQueue(host) {
   const waiting = [];
   // The pointer whose press began the drag: only it moves the point and ends the drag.
@@ -75,6 +76,7 @@ function CreateEventQueue(host) {
     dragPointer = null;
     host.editor.EditorRelease();
     ReleaseCapture(pointer);
+    host.dragEnded();
   }
 
   function OwnsDrag(message) { return dragPointer !== null && message.pointerId === dragPointer; }

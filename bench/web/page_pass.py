@@ -52,7 +52,7 @@ alone.EditorKeyDown(alone.EditorKeyF1());
 // The page's own queue around the module, as the page runs its display frames.
 const queue = CreateEventQueue({
   editor, capture: () => {}, release: () => false,
-  keyDone: () => {},
+  keyDone: () => {}, dragEnded: () => {},
 });
 const pass = [], copy = [], render = [], frameTimes = [];
 function Tick(now) {

@@ -75,7 +75,7 @@ function RunSequence(loaded, next, counts) {
   const commands = ['reset'];
   const queue = CreateEventQueue({
     editor: loaded.editor,
-    capture: () => {}, release: () => false, keyDone: () => {},
+    capture: () => {}, release: () => false, keyDone: () => {}, dragEnded: () => {},
   });
   let down = false;
   function Post(message, command) {

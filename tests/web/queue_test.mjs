@@ -40,7 +40,7 @@ async function QueuedEditor() {
   };
   const queue = CreateEventQueue({
     editor: checked, capture: () => {}, release: () => false,
-    keyDone: () => {},
+    keyDone: () => {}, dragEnded: () => {},
   });
   return { editor, queue, presses };
 }
