@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/message_position.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
@@ -29,7 +30,7 @@ enum class Kind { kKeyDown, kButtonDown, kMouseMove, kButtonUp, kQuit };
 
 struct Message {
     Kind kind;
-    std::uint32_t value;  // the key, or the packed position
+    std::uint32_t value;  // the key, or the position packed as an lParam
 };
 
 std::uint32_t FrameHash() {
@@ -73,10 +74,10 @@ class ReplayPlatform {
                 if (HandleKeyDown(taken_.value) == KeyOutcome::kQuit) Post({Kind::kQuit, 0});
                 break;
             case Kind::kButtonDown:
-                HandlePress(taken_.value);
+                HandlePress(MessagePosition(taken_.value));
                 break;
             case Kind::kMouseMove:
-                HandleMove(taken_.value);
+                HandleMove(MessagePosition(taken_.value));
                 break;
             case Kind::kButtonUp:
                 HandleRelease();
