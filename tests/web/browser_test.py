@@ -331,6 +331,13 @@ def device_pixels(page, tools, work_dir, picture, widths):
     for width in widths:
         height = int(FRAME_HEIGHT / page.ratio) + 450
         page.resize(width, height)
+        # Room below the header for the whole frame, however many rows the header wraps
+        # into at this width: the window grows by what the viewport lacks.
+        lacking = page.script(
+            "return document.querySelector('header').getBoundingClientRect().bottom + "
+            "scrollY + %r - innerHeight" % (FRAME_HEIGHT / page.ratio + 40))
+        if lacking > 0:
+            page.resize(width, height + math.ceil(lacking))
         # The ratio as the browser has it, which at most zoom levels is not the one asked
         # for: 1.100000023841858 for 1.1 in Chromium.
         page.ratio = page.script("return window.devicePixelRatio")
@@ -835,6 +842,10 @@ def pinch_zoom(page, tools, work_dir, picture):
 
     def zoomed():
         page.open()
+        # The zoom shows the layout's top-left corner, where a phone shows the header's
+        # text: without it, the canvas moves up into that corner.
+        page.script("document.querySelector('header').hidden = true")
+        page.wait_for("the canvas at the top", lambda: page.canvas_box()[1] < 40)
         page.cdp("Emulation.setPageScaleFactor", {"pageScaleFactor": zoom})
         page.wait_for("the pinch zoom", lambda: page.script("return visualViewport.scale")
                       == zoom)
