@@ -709,6 +709,29 @@ class StartXvfb:
 ENGINES = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
 
 
+def RunCase(site_dir, work_dir, engine, case, engines, page_options, run):
+    """One case of a test table in one engine, as each test CMake declares runs it:
+    run(page, case_dir) on the page opened with page_options; returns the exit code."""
+    if engine not in engines:
+        print("SKIPPED: %s is not run in %s" % (case, engine))
+        return SKIP_EXIT_CODE
+    case_dir = os.path.join(work_dir, engine, case)
+    os.makedirs(case_dir, exist_ok=True)
+    started = time.monotonic()
+    try:
+        with OpenPage(site_dir, case_dir, engine, **page_options) as page:
+            run(page, case_dir)
+    except CannotRun as reason:
+        print("SKIPPED: %s cannot run here: %s" % (engine, reason))
+        return SKIP_EXIT_CODE
+    except Failure as failure:
+        print("FAIL: %s %s: %s" % (engine, case, failure))
+        print("captures and logs kept in %s" % case_dir)
+        return 1
+    print("ok %s %s in %.1f s" % (engine, case, time.monotonic() - started))
+    return 0
+
+
 class SceneTool:
     """The native core of one lane width, rendering what the page must show."""
 

@@ -15,8 +15,7 @@ import shutil
 import sys
 import time
 
-from browser import (FRAME_HEIGHT, FRAME_WIDTH, SKIP_EXIT_CODE, CannotRun, Failure,
-                     OpenPage, SceneTool, Site)
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -941,6 +940,7 @@ for zoom, widths in FIREFOX_ZOOMS.items():
     CASES["device-pixels-zoom-%d" % zoom] = (device_pixels, {"scale": 60 / round(6000 / zoom)},
                                              ("firefox",), {"widths": widths})
 
+
 def main():
     if sys.argv[1:] == ["--list"]:
         # The tests that CMake declares: one per case and engine.
@@ -953,25 +953,9 @@ def main():
     picture = sys.argv[7] if len(sys.argv) > 7 else None
     run, page_options, engines = CASES[case][:3]
     extra = CASES[case][3] if len(CASES[case]) > 3 else {}
-    if engine not in engines:
-        print("SKIPPED: %s is not run in %s" % (case, engine))
-        return SKIP_EXIT_CODE
-    work_dir = os.path.join(work_dir, engine, case)
-    os.makedirs(work_dir, exist_ok=True)
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}
-    started = time.monotonic()
-    try:
-        with OpenPage(site_dir, work_dir, engine, **page_options) as page:
-            run(page, tools, work_dir, picture, **extra)
-    except CannotRun as reason:
-        print("SKIPPED: %s cannot run here: %s" % (engine, reason))
-        return SKIP_EXIT_CODE
-    except Failure as failure:
-        print("FAIL: %s %s: %s" % (engine, case, failure))
-        print("captures and logs kept in %s" % work_dir)
-        return 1
-    print("ok %s %s in %.1f s" % (engine, case, time.monotonic() - started))
-    return 0
+    return RunCase(site_dir, work_dir, engine, case, engines, page_options,
+                   lambda page, case_dir: run(page, tools, case_dir, picture, **extra))
 
 
 if __name__ == "__main__":

@@ -15,13 +15,11 @@ import io
 import os
 import re
 import sys
-import time
 import xml.etree.ElementTree as ElementTree
 
 from PIL import Image, ImageChops, ImageFilter
 
-from browser import (FRAME_HEIGHT, FRAME_WIDTH, SKIP_EXIT_CODE, CannotRun, Failure,
-                     OpenPage, SceneTool)
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool
 from browser_test import INITIAL_POINTS, CheckFits, Reachable, Square
 
 # A curve unlike the initial one, every point inside the frame.
@@ -743,26 +741,9 @@ def main():
         return 0
     site_dir, tool_8, tool_4, work_dir, axe, engine, case = sys.argv[1:8]
     run, page_options, engines = CASES[case]
-    if engine not in engines:
-        print("SKIPPED: %s is not run in %s" % (case, engine))
-        return SKIP_EXIT_CODE
-    work_dir = os.path.join(work_dir, engine, case)
-    os.makedirs(work_dir, exist_ok=True)
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}
-    started = time.monotonic()
-    try:
-        with OpenPage(site_dir, work_dir, engine, **page_options) as page:
-            run(page, tools, work_dir, axe)
-    except CannotRun as reason:
-        print("SKIPPED: %s cannot run here: %s" % (engine, reason))
-        return SKIP_EXIT_CODE
-    except Failure as failure:
-        print("FAIL: %s %s: %s" % (engine, case, failure))
-        print("captures and logs kept in %s" % work_dir)
-        return 1
-    print("ok %s %s in %.1f s" % (engine, case, time.monotonic() - started))
-    return 0
-
+    return RunCase(site_dir, work_dir, engine, case, engines, page_options,
+                   lambda page, case_dir: run(page, tools, case_dir, axe))
 
 if __name__ == "__main__":
     sys.exit(main())
