@@ -5,6 +5,15 @@
 // puts them there.
 'use strict';
 
+// A module's points, each [x, y]: EditorControlPoint packs x in the low and y in the high
+// signed 16 bits. The lane switch carries them over with this too (web/editor.js).
+function ModulePoints(editor) {
+  return Array.from({ length: editor.EditorControlPointCount() }, (_, index) => {
+    const packed = editor.EditorControlPoint(index);
+    return [(packed << 16) >> 16, packed >> 16];
+  });
+}
+
 const CurvePage = (() => {
   const canvas = document.getElementById('frame');
   const linkBox = document.getElementById('link-box');
@@ -19,14 +28,8 @@ const CurvePage = (() => {
   let limits = [0, 0];  // the largest x and y inside the frame
   let ended = false;
 
-  // A point as EditorControlPoint packs it: x in the low, y in the high signed 16 bits.
-  function PointAt(index) {
-    const packed = editor().EditorControlPoint(index);
-    return [(packed << 16) >> 16, packed >> 16];
-  }
-  function Points() {
-    return Array.from({ length: editor().EditorControlPointCount() }, (_, index) => PointAt(index));
-  }
+  function Points() { return ModulePoints(editor()); }
+  function PointAt(index) { return Points()[index]; }
   function Animating() { return editor().EditorAnimating() === 1; }
   function Say(text) { status.textContent = text; }
 

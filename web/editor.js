@@ -5,7 +5,7 @@
 // only moves pixels and events. The frame's size and the key codes come from the module.
 'use strict';
 
-/* global kModules */
+/* global kModules, ModulePoints */
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
 const kFingerReach = 22;
@@ -200,10 +200,7 @@ async function LoadModule(lanes) {
 
 // The other module takes over the same curve: every point and the animation as they are.
 function CarryOver(from, to) {
-  for (let index = 0; index < from.EditorControlPointCount(); ++index) {
-    const point = from.EditorControlPoint(index);
-    to.EditorPlacePoint(index, (point << 16) >> 16, point >> 16);
-  }
+  ModulePoints(from).forEach(([x, y], index) => to.EditorPlacePoint(index, x, y));
   to.EditorSetAnimating(from.EditorAnimating());
 }
 
