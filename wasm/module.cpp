@@ -105,7 +105,7 @@ EDITOR_EXPORT("EditorAnimating") std::int32_t EditorAnimating() {
 // --- scenes for the tests and benchmarks, which compare the module with the native core, and
 // the lane switch, which puts the points and the animation into the other module ----------
 
-EDITOR_EXPORT("RenderScene") void ExportedRenderScene() { RenderScene(); }
+EDITOR_EXPORT("EditorRenderScene") void EditorRenderScene() { RenderScene(); }
 
 // Puts a point where the scene tool's --point does; the caller keeps it inside the frame.
 EDITOR_EXPORT("EditorPlacePoint")

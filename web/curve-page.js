@@ -43,7 +43,7 @@ const CurvePage = (() => {
   // next frame shown has its seam closed.
   function Place(points) {
     points.forEach(([x, y], index) => editor().EditorPlacePoint(index, x, y));
-    editor().RenderScene();
+    editor().EditorRenderScene();
   }
 
   function Link(points) {

@@ -66,7 +66,7 @@ function Tick(now) {
     context.putImageData(pixels, 0, 0);
     copy.push(performance.now() - start);
   } else {
-    alone.RenderScene();
+    alone.EditorRenderScene();
     render.push(performance.now() - start);
     alone.EditorRunPass();
   }

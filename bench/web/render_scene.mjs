@@ -11,13 +11,13 @@ const kPassesPerRound = 200;
 const kGoal = 1.5;
 
 const editor = await LoadModule(modulePath);
-editor.RenderScene();  // the first pass leaves the seam open; time the steady state
+editor.EditorRenderScene();  // the first pass leaves the seam open; time the steady state
 
 function FastestModulePass() {
   let fastest = Infinity;
   for (let pass = 0; pass < kPassesPerRound; ++pass) {
     const start = process.hrtime.bigint();
-    editor.RenderScene();
+    editor.EditorRenderScene();
     fastest = Math.min(fastest, Number(process.hrtime.bigint() - start));
   }
   return fastest;

@@ -12,7 +12,7 @@ const kMaxModuleBytes = 16384;
 const kExports = [
   'memory', 'EditorRunPass', 'EditorPress', 'EditorMove', 'EditorRelease', 'EditorKeyDown',
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
-  'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'RenderScene', 'EditorPlacePoint',
+  'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'EditorRenderScene', 'EditorPlacePoint',
   'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
   'EditorControlPoint', 'EditorAnimating',
 ];
@@ -199,8 +199,8 @@ for (const touch of kTouches) {
     JSON.stringify(points[2]) === '[500,90]', `each point reported as placed: ${JSON.stringify(points)}`);
   Check(from.EditorAnimating() === 1 && to.EditorAnimating() === 0, 'the animation flag reported');
   to.EditorSetAnimating(from.EditorAnimating());
-  to.RenderScene();
-  to.RenderScene();
+  to.EditorRenderScene();
+  to.EditorRenderScene();
   CheckFrame(to, { points: [[4, 1279, 0], [7, 3, 1023]], animating: true, passes: 2 },
     'the other module draws the same curve, animating');
 }

@@ -85,7 +85,7 @@ export function RenderInModule(editor, scene) {
   editor.EditorSetAnimating(1);
   for (let step = 0; step < (scene.steps ?? 0); ++step) editor.EditorRunPass();
   editor.EditorSetAnimating(scene.animating ? 1 : 0);
-  for (let pass = 0; pass < (scene.passes ?? 2); ++pass) editor.RenderScene();
+  for (let pass = 0; pass < (scene.passes ?? 2); ++pass) editor.EditorRenderScene();
 }
 
 export function FrameBytes(editor) {
