@@ -1,15 +1,16 @@
 // The JavaScript lint that scripts/check-format runs: the page's modules, and the Node
-// modules of the tests and the benchmarks.
-//
-// The linter and its rule sets are not installed beside this file but into the build tree
-// (scripts/check-format runs npm ci there, as scripts/lint/package-lock.json pins them), so
-// they are loaded from there and not by a bare import, which would look beside this file.
+// modules of the tests and the benchmarks. No rule of the recommended set is off.
 import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
 
-const require = createRequire(new URL('build/lint/package.json', import.meta.url));
-const js = require('@eslint/js');
-const globals = require('globals');
-const stylistic = require('@stylistic/eslint-plugin');
+// The linter and its rule sets are installed into the build tree, not beside this file
+// (scripts/check-format runs npm ci there, as scripts/lint/package-lock.json pins them), so
+// a bare import, which looks beside this file, would not find them.
+const lintPackages = createRequire(new URL('build/lint/package.json', import.meta.url));
+const Load = async (name) => (await import(pathToFileURL(lintPackages.resolve(name)))).default;
+const js = await Load('@eslint/js');
+const globals = await Load('globals');
+const stylistic = await Load('@stylistic/eslint-plugin');
 
 // The C++ and the Python are wrapped at 100 columns, and so is the JavaScript.
 const kLineLength = 100;
@@ -20,8 +21,6 @@ export default [
     plugins: { '@stylistic': stylistic },
     rules: {
       '@stylistic/max-len': ['error', { code: kLineLength, ignoreUrls: true }],
-      // A name that is left unused on purpose says so with a leading underscore.
-      'no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
     },
   },
   {
@@ -34,8 +33,8 @@ export default [
     },
   },
   {
-    // The tests, the benchmarks and this file: ES modules in Node, which parses the newest
-    // syntax that Node itself runs.
+    // The tests, the benchmarks and this file: ES modules in Node, in any syntax that the
+    // Node which runs them reads.
     files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'eslint.config.mjs'],
     languageOptions: {
       ecmaVersion: 'latest',
