@@ -10,7 +10,6 @@ const lintPackages = createRequire(new URL('build/lint/package.json', import.met
 const Load = async (name) => (await import(pathToFileURL(lintPackages.resolve(name)))).default;
 const js = await Load('@eslint/js');
 const globals = await Load('globals');
-const stylistic = await Load('@stylistic/eslint-plugin');
 
 // The C++ and the Python are wrapped at 100 columns, and so is the JavaScript.
 const kLineLength = 100;
@@ -18,9 +17,10 @@ const kLineLength = 100;
 export default [
   js.configs.recommended,
   {
-    plugins: { '@stylistic': stylistic },
     rules: {
-      '@stylistic/max-len': ['error', { code: kLineLength, ignoreUrls: true }],
+      // Deprecated in favour of a plugin whose releases need a newer Node than Debian 12's;
+      // eslint 9 still runs it.
+      'max-len': ['error', { code: kLineLength, ignoreUrls: true }],
     },
   },
   {
