@@ -50,6 +50,7 @@ for row in "${cases[@]}"; do
         echo "FAIL: $name (--as-processor=$processor, $eight)"
         printf '  %s\n' "${problems[@]}"
         echo "  the report:"
+        # shellcheck disable=SC2001 # every line indented, which one substitution cannot say
         sed 's/^/    /' <<<"$output"
     fi
 done

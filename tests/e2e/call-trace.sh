@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that read the editor's own calls to the system from Wine's relay
 # trace: every call that the program's code makes, with its arguments, in order.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced after harness.sh by the tests that run a program on an emulated processor: the
 # program's own process runs in qemu-user with the CPU model in E2E_CPU_MODEL, so that its
 # CPUID and XGETBV answer as that processor and an instruction the model lacks faults;
@@ -21,6 +22,7 @@ emulation_trace_imports() {
         dll != "" && /^\t[0-9a-f]+\t/ { printf "%s%s.%s", sep, dll, $3; sep = ";" }
         /^$/ { dll = "" }')
     [ -n "$functions" ] || e2e_fail "no imports found in $E2E_PROGRAM"
+    # shellcheck disable=SC2154 # workDir is the harness's, sourced before this file
     wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$functions" /f \
         >"$workDir/reg.log" 2>&1 || e2e_fail "could not set the relay list; see $workDir/reg.log"
 }
@@ -34,6 +36,7 @@ emulation_start_editor() {
     # Without WINELOADERNOEXEC the loader would start itself again, natively.
     WINELOADERNOEXEC=1 WINEDEBUG=$1 qemu-i386 -R "$kGuestAddressSpace" -cpu "$E2E_CPU_MODEL" \
         "$kWineLoader" "$E2E_PROGRAM" >"$workDir/editor.log" 2>&1 &
+    # shellcheck disable=SC2034 # the harness's, which watches and stops the editor by it
     editorPid=$!
     emulationStart=$SECONDS
 }

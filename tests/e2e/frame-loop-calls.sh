@@ -57,6 +57,6 @@ fi
     e2e_fail "the passes and the shutdown are out of order; see $workDir/letters"
 passes=$(tr -cd S <<<"$letters" | wc -c)
 messages=$(tr -cd D <<<"$letters" | wc -c)
-[ "$passes" -ge "$kPassesWanted" ] && [ "$messages" -ge 2 ] ||
+{ [ "$passes" -ge "$kPassesWanted" ] && [ "$messages" -ge 2 ]; } ||
     e2e_fail "expected many passes and the click and key messages, got $passes and $messages"
 echo "PASS: start-up, $passes passes taking $messages messages one at a time, then shutdown"

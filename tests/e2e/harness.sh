@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests, which source it: the Wine and Xvfb session of
 # tests/wine/session.sh, and on top of it input given as a user gives it, the Win32 helper
 # programs, and frames compared with the scene tool's.

@@ -36,8 +36,9 @@ read -r originX originY <<<"$originLine"
     e2e_fail "the window's outer top-left corner is at ($left, $top), not (0, 0)"
 [ "$clientLine" = "0 0 $kFrameWidth $kFrameHeight" ] ||
     e2e_fail "the client rectangle is ($clientLine), not (0 0 $kFrameWidth $kFrameHeight)"
-[ "$originX" -ge "$left" ] && [ "$originY" -ge "$top" ] &&
-    [ $((originX + kFrameWidth)) -le "$right" ] && [ $((originY + kFrameHeight)) -le "$bottom" ] ||
+{ [ "$originX" -ge "$left" ] && [ "$originY" -ge "$top" ] &&
+    [ $((originX + kFrameWidth)) -le "$right" ] &&
+    [ $((originY + kFrameHeight)) -le "$bottom" ]; } ||
     e2e_fail "the client area at ($originX, $originY) does not lie inside the window ($windowLine)"
 # What the system reports and where the X server shows the client area agree.
 [ "$originX $originY" = "$clientX $clientY" ] ||

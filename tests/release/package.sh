@@ -55,7 +55,8 @@ done
 for text in README.txt LICENSE.txt; do
     lines=$(wc -l <"$folder/$text")
     crlf=$(grep -c $'\r$' "$folder/$text" || true)
-    [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] && [ "$(tail -c 2 "$folder/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
+    lastTwo=$(tail -c 2 "$folder/$text" | od -An -tx1 | tr -d ' ')
+    { [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] && [ "$lastTwo" = 0d0a ]; } ||
         fail "$text has $lines lines of which $crlf end with CR LF"
 done
 grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt does not name version $version"

@@ -43,7 +43,9 @@ server = socket.create_server(("127.0.0.1", 0))
 print(server.getsockname()[1], flush=True)
 sys.stdin.read()'
 }
+# shellcheck disable=SC2154 # coproc sets it, which this shellcheck does not know
 listenerPid=$listener_PID
+listenerInput=${listener[1]}
 read -r -t 60 port <&"${listener[0]}"
 
 expect "a port with a listener" 1 "" bash "$repo/scripts/port-free" "$port"
@@ -55,7 +57,7 @@ for bad in 0 65536 "8000; true" "../8000" "-1"; do
 done
 
 # Closing its input ends the listener, and the port is free again.
-exec {listener[1]}>&-
+exec {listenerInput}>&-
 wait "$listenerPid"
 expect "the port after the listener ended" 0 "" bash "$repo/scripts/port-free" "$port"
 

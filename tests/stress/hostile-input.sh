@@ -39,7 +39,7 @@ stress_finish_driver "$driverPid" "$workDir/hammer.log" "the hostile messages"
 # The animation runs about half of the time, and drags move points between captures.
 distinct=$(stress_distinct_captures)
 echo "$distinct distinct frames among $capturesTaken captures"
-[ "$distinct" -ge 2 ] && [ $((distinct * 2)) -ge "$capturesTaken" ] ||
+{ [ "$distinct" -ge 2 ] && [ $((distinct * 2)) -ge "$capturesTaken" ]; } ||
     e2e_fail "the window showed only $distinct distinct frames in $capturesTaken captures"
 
 stress_check_settled_frame

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the stress tests, which source it: the Wine and Xvfb session of
 # tests/wine/session.sh, and on top of it the driver program that posts the editor its
 # messages from inside the same Wine session, and the checks of frames captured while it
@@ -28,6 +29,7 @@ stress_locate_record() {
 }
 
 # A line at least this often while a run goes on, which scripts/test-all shows as it comes.
+# shellcheck disable=SC2034 # read by the tests that source this file
 readonly kProgressEverySeconds=10
 stress_progress() { echo "progress: $*"; }
 

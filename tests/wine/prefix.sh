@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The one place where Wine prefixes are made, sourced by cmake/run-under-wine and by the
 # session harness of the end-to-end and stress tests.
 #

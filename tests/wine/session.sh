@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Wine and Xvfb harness of the end-to-end and stress tests, which source it (through
 # tests/e2e/harness.sh and tests/stress/stress.sh): a private X display and Wine prefix
 # per test, the editor started, watched and found, its client area captured pixel for
