@@ -9,7 +9,7 @@ repo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bare=$work/bin
-# shellcheck source=tests/scripts/bare_path.sh
+# shellcheck disable=SC1091 # bare_path.sh, beside this file
 source "$(dirname "$0")/bare_path.sh"
 bare_path "$bare" 'python*'
 if PATH=$bare command -v python3 >/dev/null; then

@@ -10,7 +10,7 @@ repo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bare=$work/bin
-# shellcheck source=tests/scripts/bare_path.sh
+# shellcheck disable=SC1091 # bare_path.sh, beside this file
 source "$(dirname "$0")/bare_path.sh"
 compiler=$(cd "$repo" && cmake --preset native -N | sed -n 's/^ *CMAKE_CXX_COMPILER="\(.*\)"$/\1/p')
 bare_path "$bare" "$compiler" c++
