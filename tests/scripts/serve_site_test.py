@@ -90,7 +90,7 @@ def run(port, module):
     check("the replaced file: its new bytes", body == b"\0asm later build", body)
     check("the replaced file: a new ETag", headers.get("ETag") != tag)
 
-    for path in ("/", "/index.html"):
+    for path in ("/", "/index.html", "/?lanes=4"):
         status, headers, body = fetch(port, path)
         check_revalidated("the page at " + path, status, headers)
         check("the page at %s: its text" % path, b"<title>page</title>" in body)
