@@ -73,10 +73,17 @@ start_twice cold
 start_twice warm
 
 # The refusal of a port below the unprivileged ones, for a user other than root; root here
-# asks as nobody, who may read the copy.
+# asks as nobody, who may read the copy. The port is one that nothing listens on.
 unprivileged=$(cat /proc/sys/net/ipv4/ip_unprivileged_port_start)
-if [ "$unprivileged" -le 80 ]; then
-    echo "port 80 is open to every user on this system: its refusal is not checked"
+low=""
+for candidate in 80 81 8 1023; do
+    if [ "$candidate" -lt "$unprivileged" ] && bash "$copy/scripts/port-free" "$candidate"; then
+        low=$candidate
+        break
+    fi
+done
+if [ -z "$low" ]; then
+    echo "no free port below $unprivileged that only root may take: its refusal is not checked"
 else
     asUser=()
     if [ "$(id -u)" = 0 ]; then
@@ -86,17 +93,17 @@ else
     fi
     rm -rf "$copy/build"
     status=0
-    output=$(EDITOR_WEB_PORT=80 "${asUser[@]}" bash "$copy/scripts/run-editor" web 2>&1) || status=$?
-    if [ "$status" -ne 1 ] || [ "$(wc -l <<<"$output")" -ne 1 ] || ! grep -q "^Port 80 needs root" <<<"$output"; then
-        fail "port 80 as a user: exit code $status, output: $output"
+    output=$(EDITOR_WEB_PORT=$low "${asUser[@]}" bash "$copy/scripts/run-editor" web 2>&1) || status=$?
+    if [ "$status" -ne 1 ] || [ "$(wc -l <<<"$output")" -ne 1 ] || ! grep -q "^Port $low needs root" <<<"$output"; then
+        fail "port $low as a user: exit code $status, output: $output"
     fi
-    [ ! -e "$copy/build" ] || fail "port 80 as a user: something was built before the refusal"
+    [ ! -e "$copy/build" ] || fail "port $low as a user: something was built before the refusal"
     # The server's own answer, where a port is refused after the checks before it.
     status=0
-    output=$("${asUser[@]}" python3 "$copy/scripts/serve-site.py" "$copy" 80 "Open {url}" 2>&1) ||
+    output=$("${asUser[@]}" python3 "$copy/scripts/serve-site.py" "$copy" "$low" "Open {url}" 2>&1) ||
         status=$?
-    if [ "$status" -ne 1 ] || [ "$(wc -l <<<"$output")" -ne 1 ] || ! grep -q "^Port 80 is refused" <<<"$output"; then
-        fail "the server on port 80 as a user: exit code $status, output: $output"
+    if [ "$status" -ne 1 ] || [ "$(wc -l <<<"$output")" -ne 1 ] || ! grep -q "^Port $low is refused" <<<"$output"; then
+        fail "the server on port $low as a user: exit code $status, output: $output"
     fi
 fi
 
