@@ -142,8 +142,8 @@ function(shipped_variants out family)
 endfunction()
 
 # editor_program_lines(OUT): the x86 programs, a line each, widest lanes first, so that the
-# first is the one to start by default: VARIANT, PROGRAM and DESCRIPTION between tabs. What
-# scripts/run-editor (through cmake/print-programs.cmake) and the release tests read.
+# first is the widest: VARIANT, PROGRAM and DESCRIPTION between tabs. What the release tests
+# read; scripts/programs reads the rows itself and gives the same lines.
 function(editor_program_lines out)
   shipped_variants(variants x86)
   widest_first(variants ${variants})
@@ -172,7 +172,8 @@ function(widest_first out)
   set(${out} "${keyed}" PARENT_SCOPE)
 endfunction()
 
-# In script mode (cmake/print-programs.cmake) there is no build to choose a family for.
+# In script mode (cmake -P, as the script tests include it) there is no build to choose a
+# family for.
 if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()

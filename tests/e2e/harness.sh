@@ -39,7 +39,8 @@ e2e_need_scene_tool() {
     e2e_require_env E2E_SCENE_TOOL
     [ -x "$E2E_SCENE_TOOL" ] ||
         e2e_fail "the scene tool $E2E_SCENE_TOOL is missing: build the windows preset" \
-            "(cmake --build --preset windows), which builds it in EDITOR_NATIVE_TOOLS_DIR"
+            "(cmake --build --preset windows), which builds it in EDITOR_NATIVE_TOOLS_DIR" \
+            "where the native compiler is installed (bash scripts/install-deps all)"
 }
 
 # e2e_scene NAME [TOOL OPTIONS...]: the scene tool's frame, kept as NAME-expected.rgb.

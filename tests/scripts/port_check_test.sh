@@ -9,15 +9,9 @@ repo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bare=$work/bin
-mkdir "$bare"
-IFS=: read -ra folders <<<"$PATH"
-for folder in "${folders[@]}"; do
-    for tool in "$folder"/*; do
-        name=${tool##*/}
-        [[ "$name" == python* ]] && continue
-        [ -x "$tool" ] && [ ! -e "$bare/$name" ] && ln -s "$tool" "$bare/$name"
-    done
-done
+# shellcheck disable=SC1091 # bare_path.sh, beside this file
+source "$(dirname "$0")/bare_path.sh"
+bare_path "$bare" 'python*'
 if PATH=$bare command -v python3 >/dev/null; then
     echo "FAIL: python3 is still on the PATH meant to lack it" >&2
     exit 1

@@ -305,6 +305,7 @@ class ChromiumPage(SeleniumPage):
     def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         from selenium import webdriver
+        from selenium.common.exceptions import WebDriverException
         from selenium.webdriver.chrome.service import Service
         browser = Program("EDITOR_CHROMIUM", "chromium", "chromium-browser")
         driver_path = Program("EDITOR_CHROMEDRIVER", "chromedriver")
@@ -327,7 +328,16 @@ class ChromiumPage(SeleniumPage):
             # Chromium refuses to start as root with its sandbox on.
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service(driver_path), options=options)
+        try:
+            self.driver = webdriver.Chrome(service=Service(driver_path), options=options)
+        except WebDriverException as error:
+            if os.geteuid() == 0:
+                raise
+            # The driver's message does not carry the browser's own, which names the
+            # sandbox where that is what failed.
+            raise Failure("Chromium did not start (%s); where its sandbox cannot start for "
+                          "this user, install Debian's chromium-sandbox (bash "
+                          "scripts/install-deps all does)" % error.msg) from error
         self.buttons = 0
         if device:
             self.emulate(*device)

@@ -8,7 +8,8 @@ fi
 for tool in "$@"; do
     if [ ! -x "$tool" ]; then
         echo "FAIL: no scene tool at $tool: the web build makes it (cmake --build --preset web)," \
-            "in the folder that EDITOR_NATIVE_TOOLS_DIR names" >&2
+            "in the folder that EDITOR_NATIVE_TOOLS_DIR names, where the native compiler is" \
+            "installed (bash scripts/install-deps all)" >&2
         exit 1
     fi
 done
