@@ -3,6 +3,10 @@
 // each direct drawing step puts exactly the pixels that it may write. Comparing the whole
 // frame with it sees a wrong write wherever it lands: one past a row's end, which falls
 // into the next row inside the buffer, as well as a step that should have written nothing.
+//
+// A step added to the target that draws the scene anew runs it through RunScenePass
+// (run_step.cpp), as a scene pass and a drag's move do; a step that writes only part of the
+// frame puts those pixels into the model first. Any other write fails the next check.
 #pragma once
 #include <cstdint>
 
