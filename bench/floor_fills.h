@@ -1,14 +1,21 @@
 // Plain fills of the whole frame buffer with the background value, written in the usual
 // ways, so that the clear can be measured against the fastest of them on this machine.
+// Each fill writes every pixel of frameBuffer with kBackgroundColour.
 #pragma once
 
-// Each fill writes every pixel of frameBuffer with kBackgroundColour.
-void FillStdFill();
-void FillRepStos();
-void FillSse2Stores();
-void FillStreamingStores();
+#include <vector>
 
-// Only in the native benchmarks: glibc's wmemset fills 32-bit units, and the 256-bit
-// store loop needs AVX, which the Windows programs use nowhere but in the 8-lane evaluator.
+#include "bench/workloads.h"
+
+// Portable C++, in every measuring program (floor_fills_portable.cpp).
+void FillStdFill();
+
+// Only in the native benchmarks: glibc's wmemset fills 32-bit units (floor_fills_native.cpp).
 void FillWmemset();
-void FillAvxStores();
+
+// The fills written for the family's instruction set, in bench/<isa>/; none for a family
+// without that folder (no_family_fills.cpp). Those of every measuring program:
+std::vector<Workload> FamilyFloorFills();
+// and, natively, those that need more than the family's own flags, each where the
+// processor has what it needs.
+std::vector<Workload> FamilyNativeFloorFills();

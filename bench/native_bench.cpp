@@ -40,9 +40,7 @@ class FastestRunCollector : public benchmark::ConsoleReporter {
 std::vector<Workload> NativeFloorFills() {
     std::vector<Workload> fills = PortableFloorFills();
     fills.push_back({"fill.wmemset", "wmemset", [] {}, FillWmemset, nullptr});
-    if (__builtin_cpu_supports("avx")) {
-        fills.push_back({"fill.avx_stores", "AVX store loop", [] {}, FillAvxStores, nullptr});
-    }
+    for (const Workload& fill : FamilyNativeFloorFills()) fills.push_back(fill);
     return fills;
 }
 

@@ -4,8 +4,6 @@
 // run. A ratio that no real run can give is shown as noise, and the goals that depend on
 // the processor are those of the processor that ran, so that a reader can tell the
 // machine from a regression.
-#include <cpuid.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/processor_goals.h"
 
 namespace {
 
@@ -25,24 +24,6 @@ constexpr double kOverlayOverRowsGoal = 1.25;
 // How far apart two timings of the same fill land, each the fastest of its repetitions on
 // a shared machine: within 2 % on Zen 5, where the clear's rep stosd is the fastest fill.
 constexpr double kSameFillSpread = 0.03;
-
-// How fast a 5 MiB fill runs in each way, and whether a 256-bit operation runs at full
-// width, differ from one processor to the next, so these goals are each processor's own,
-// set from the figures measured on it (bench/README.md). Elsewhere there is no goal.
-struct ProcessorGoals {
-    const char* name;
-    unsigned family;
-    std::vector<unsigned> models;
-    double clearOverFloor;         // at most
-    double eightLaneOverScalar;    // at least
-    double eightLaneOverFourLane;  // at least
-};
-
-const ProcessorGoals kProcessorGoals[] = {
-    {"Zen 1", 0x17, {0x01, 0x08, 0x11, 0x18}, 1.25, 2.6, 1.0},
-    {"Zen 2", 0x17, {0x31, 0x60, 0x68, 0x71, 0x90, 0xA0}, 1.50, 4.5, 1.6},
-    {"Zen 3", 0x19, {0x01, 0x08, 0x21, 0x44, 0x50}, 1.05, 5.0, 1.6},
-};
 
 enum class Goal { kNone, kAtMost, kAtLeast };
 
@@ -60,33 +41,7 @@ struct Ratio {
 
 constexpr double kAnyValue = -1e300;
 
-// --- the processor -----------------------------------------------------------------------
-
-struct Processor {
-    std::string name;
-    unsigned family = 0;
-    unsigned model = 0;
-};
-
-Processor ReadProcessor() {
-    Processor processor;
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
-        const unsigned baseFamily = (eax >> 8) & 0xF;
-        processor.family = baseFamily + (baseFamily == 0xF ? (eax >> 20) & 0xFF : 0);
-        processor.model = ((eax >> 4) & 0xF) | (baseFamily >= 0x6 ? ((eax >> 16) & 0xF) << 4 : 0);
-    }
-    char brand[49] = {};
-    for (unsigned leaf = 0; leaf < 3; ++leaf) {
-        unsigned words[4] = {};
-        if (!__get_cpuid(0x80000002 + leaf, &words[0], &words[1], &words[2], &words[3])) break;
-        std::memcpy(brand + 16 * leaf, words, sizeof words);
-    }
-    processor.name = brand;
-    processor.name.erase(0, processor.name.find_first_not_of(' '));
-    processor.name.erase(processor.name.find_last_not_of(' ') + 1);
-    return processor;
-}
+// --- the processor ---------------------------------------------------------------------
 
 // "--as-processor=FAMILY:MODEL", for figures measured on another machine: the goals of
 // that processor instead of this one's. False when the text is not two numbers.
@@ -102,22 +57,14 @@ bool ParseProcessor(const char* text, Processor& processor) {
     return true;
 }
 
-// Families 0x15 to 0x19 are AMD's alone.
 const ProcessorGoals* GoalsOf(const Processor& processor) {
-    for (const ProcessorGoals& goals : kProcessorGoals) {
+    for (const ProcessorGoals& goals : KnownProcessorGoals()) {
         if (goals.family != processor.family) continue;
         for (unsigned model : goals.models) {
             if (model == processor.model) return &goals;
         }
     }
     return nullptr;
-}
-
-// AMD's processors before Zen 2 (families 0x15 and 0x16, and Zen 1 and Zen+, family 0x17
-// below model 0x30) run a 256-bit operation as two 128-bit halves.
-bool SplitsWideOperations(const Processor& processor) {
-    return processor.family == 0x15 || processor.family == 0x16 ||
-           (processor.family == 0x17 && processor.model < 0x30);
 }
 
 void PrintProcessor(const Processor& processor) {
@@ -310,11 +257,17 @@ bool AnyNoise(const std::vector<Ratio>& ratios) {
 }
 
 void PrintProcessorGoals(const ProcessorGoals* goals) {
+    if (KnownProcessorGoals().empty()) {
+        std::printf(
+            "\nNo processor of this family has goals of its own: their ratios are shown with\n"
+            "no goal to hold them against.\n");
+        return;
+    }
     std::printf(
         "\n* A goal of the processor's own, set from the figures measured on it:\n"
         "  %-18s %18s %20s %15s\n",
         "", "ClearFrame / floor", "8-lane / scalar loop", "8-lane / 4-lane");
-    for (const ProcessorGoals& known : kProcessorGoals) {
+    for (const ProcessorGoals& known : KnownProcessorGoals()) {
         std::printf("  %-18s %18s %20s %15s\n",
                     (std::string(known.name) + (&known == goals ? ", this one" : "")).c_str(),
                     GoalText(Goal::kAtMost, known.clearOverFloor).c_str(),
@@ -326,9 +279,7 @@ void PrintProcessorGoals(const ProcessorGoals* goals) {
             "  This processor is none of them: its figures are shown, with no goal to hold\n"
             "  them against.\n");
     }
-    std::printf(
-        "  Zen 1 runs a 256-bit operation as two 128-bit halves, and on Zen 1 and Zen 2\n"
-        "  rep stosd, the clear, is slower than the fastest fill.\n");
+    if (*ProcessorGoalsNote() != '\0') std::printf("  %s\n", ProcessorGoalsNote());
 }
 
 void PrintNotes(const std::vector<Ratio>& ratios, const ProcessorGoals* goals) {

@@ -56,13 +56,10 @@ void PrepareOverlayRows() {
 }  // namespace
 
 std::vector<Workload> PortableFloorFills() {
-    return {
-        {"fill.std_fill", "std::fill", PrepareNothing, FillStdFill, nullptr},
-        {"fill.rep_stosd", "rep stosd", PrepareNothing, FillRepStos, nullptr},
-        {"fill.sse2_stores", "SSE2 store loop", PrepareNothing, FillSse2Stores, nullptr},
-        {"fill.streaming_stores", "non-temporal store loop", PrepareNothing, FillStreamingStores,
-         nullptr},
-    };
+    std::vector<Workload> fills = {
+        {"fill.std_fill", "std::fill", PrepareNothing, FillStdFill, nullptr}};
+    for (const Workload& fill : FamilyFloorFills()) fills.push_back(fill);
+    return fills;
 }
 
 std::vector<Workload> CoreWorkloads() {

@@ -14,7 +14,8 @@ struct Workload {
     void (*setUp)();
 };
 
-// The floor candidates: plain fills of the frame buffer, keys starting "fill.".
+// The floor candidates of every measuring program: plain fills of the frame buffer, keys
+// starting "fill.": std::fill and the family's own (bench/floor_fills.h).
 std::vector<Workload> PortableFloorFills();
 
 // The clear, the scene pass with and without the overlay, the overlay alone and its floor

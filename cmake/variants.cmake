@@ -42,6 +42,8 @@ endfunction()
 #   DESCRIPTION  the description in its version resource
 # What its code must hold, and where it must run, for the tests:
 #   VEX          some or none: whether its code holds VEX-encoded instructions
+#   REGISTERS    xmm, ymm or zmm: the vector registers that its evaluator's arithmetic works
+#                in, all of it, VEX-encoded or not as VEX says
 #   REFUSED_ON   emulated CPU models (qemu's -cpu) on which the program must refuse to run
 #   DRAWS_ON     emulated CPU models on which it must draw its frame
 # What the processor and its system must report, where the family checks (x86):
@@ -49,7 +51,7 @@ endfunction()
 #   XCR0         the state components that the system must save, as a mask of XCR0
 #   CPU_FEATURE  the compiler's name for the same, as __builtin_cpu_supports takes it
 set(EDITOR_VARIANT_KEYS FAMILY ISA LANES FLAGS BASIS SCENE_TOOL SHIPPED TITLE REFUSAL DESCRIPTION VEX
-    REFUSED_ON DRAWS_ON CPUID XCR0 CPU_FEATURE)
+    REGISTERS REFUSED_ON DRAWS_ON CPUID XCR0 CPU_FEATURE)
 function(editor_variant name)
   cmake_parse_arguments(PARSE_ARGV 1 row "" "" "${EDITOR_VARIANT_KEYS}")
   if(row_UNPARSED_ARGUMENTS)
@@ -76,6 +78,7 @@ editor_variant(sse2 FAMILY x86 ISA sse2 LANES 4 BASIS table SCENE_TOOL sse2
   REFUSAL "This program needs a processor with SSE2."
   DESCRIPTION "Curve editor, 4-lane SSE2"
   VEX none
+  REGISTERS xmm
   REFUSED_ON "Conroe,-sse2"  # a Core 2 without SSE2
   DRAWS_ON Conroe            # a Core 2: SSE2 and nothing newer
   CPUID 1.edx.26
@@ -86,6 +89,7 @@ editor_variant(avx FAMILY x86 ISA avx LANES 8 FLAGS -mavx BASIS returned SCENE_T
   REFUSAL "This program needs a processor with AVX. Use curve-editor-sse2.exe instead."
   DESCRIPTION "Curve editor, 8-lane AVX"
   VEX some
+  REGISTERS ymm
   # A Core 2; and a processor with the AVX bit whose system leaves AVX state off.
   REFUSED_ON Conroe "Haswell,-xsave"
   # AVX, and OSXSAVE: the system saves the state that XCR0 names (SSE and AVX).

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "editor/variant.h"
 #include "tests/fuzz/byte_reader.h"
+#include "tests/fuzz/frame_model.h"
 #include "tests/fuzz/invariants.h"
 #include "tests/fuzz/run_step.h"
 #include "tests/fuzz/step.h"
@@ -19,7 +21,26 @@
 #include "tests/support/editor_reset.h"
 #include "tests/support/vocabulary.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+namespace {
+
+// libFuzzer ends a run that found something with 77, which is also what a test that cannot
+// run here returns (kSkipExitCode), so a finding would read as a skip, to ctest and to
+// anyone running the target by hand. The target asks for 1 ahead of the options it was
+// given, so that one given later still wins; libFuzzer reads its options only after this
+// initializer, which may change them.
+void AskForFindingExitCode(int* argc, char*** argv) {
+    static char exitCode[] = "-error_exitcode=1";
+    static std::vector<char*> options;
+    options.assign(*argv, *argv + *argc);
+    options.insert(options.begin() + 1, exitCode);
+    options.push_back(nullptr);
+    *argc += 1;
+    *argv = options.data();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!VariantRunsHere()) {
         std::printf(
             "SKIPPED: this processor cannot run the %d-lane core, so it cannot be "
@@ -27,6 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             kLanes);
         std::exit(kSkipExitCode);
     }
+    AskForFindingExitCode(argc, argv);
     return 0;
 }
 
@@ -34,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As in the program: a frame is drawn before the first message can read it.
     ResetEditor();
     RenderScene();
+    TakeFrameIntoModel();
     BeginTrace();
     CheckInvariants();
     ByteReader reader(data, size);
@@ -43,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RunStep(step);
         CheckInvariants();
     }
+    CheckFrameAgainstModel("a step that draws nothing wrote into the frame");
     return 0;
 }

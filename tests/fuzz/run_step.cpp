@@ -8,6 +8,7 @@
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
+#include "tests/fuzz/frame_model.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/vocabulary.h"
 
@@ -36,11 +37,27 @@ void CopyPoints(ControlPoint* to) {
     for (int i = 0; i < kControlPointCount; ++i) to[i] = curve.controlPoints[i];
 }
 
+// Only the direct drawing steps write the frame between two scene passes, and each is
+// checked against the model at once, so what differs from the model before a pass comes
+// from a step that should have drawn nothing. The pass then draws all of the frame anew,
+// and the model starts again from what it drew.
+template <typename Pass>
+void RunScenePass(Pass pass) {
+    CheckFrameAgainstModel("a step that draws nothing wrote into the frame");
+    pass();
+    TakeFrameIntoModel();
+}
+
 void RunMove(std::uint32_t position) {
     const InputState before = input;
     ControlPoint pointsBefore[kControlPointCount];
     CopyPoints(pointsBefore);
-    HandleMove(MessagePosition(position));
+    // A drag draws the scene with the point moved.
+    if (before.dragging == 1) {
+        RunScenePass([position] { HandleMove(MessagePosition(position)); });
+    } else {
+        HandleMove(MessagePosition(position));
+    }
     if (before.dragging != 1) {
         if (!SamePoints(pointsBefore, curve.controlPoints, -1))
             Fail("a move with no drag moved a point");
@@ -124,7 +141,7 @@ void RunAnimateStep() {
 
 // Point 8's square is drawn last, so the whole of it carries pick id 8.
 void RunRenderScene() {
-    RenderScene();
+    RunScenePass(RenderScene);
     if (curve.animating != 0) return;
     const Box square = MarkerSquare(curve.controlPoints[8]);
     for (int y = square.top; y <= square.bottom; ++y) {
@@ -136,9 +153,12 @@ void RunRenderScene() {
     }
 }
 
-// Inside the frame, the end with the smaller x is always drawn.
+// The line's own pixels and no other; inside the frame, the end with the smaller x is
+// always among them.
 void RunDrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    ModelDrawLine(x0, y0, x1, y1, raster.DrawColour);
     DrawLine(x0, y0, x1, y1);
+    CheckFrameAgainstModel("DrawLine did not write exactly the line's pixels");
     if (!InsideFrame(x0, y0) || !InsideFrame(x1, y1)) return;
     const bool firstIsLeft = x0 <= x1;
     const std::int32_t x = firstIsLeft ? x0 : x1;
@@ -148,21 +168,12 @@ void RunDrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t
     }
 }
 
-// Inside the frame the run covers lo .. hi - 1, and at least lo; column hi is untouched.
+// Columns lo .. hi - 1 of row y, or lo alone, and no other pixel; nothing at all where the
+// run would leave the row.
 void RunFillSpan(std::int32_t a, std::int32_t b, std::int32_t y) {
-    const bool inside = InsideFrame(a, y) && InsideFrame(b, y);
-    const std::int32_t lo = a < b ? a : b;
-    const std::int32_t hi = a < b ? b : a;
-    const std::uint32_t hiBefore = inside ? PixelAt(hi, y) : 0;
+    ModelFillSpan(a, b, y, raster.DrawColour);
     FillSpan(a, b, y);
-    if (!inside) return;
-    const std::int32_t last = hi == lo ? lo : hi - 1;
-    if (PixelAt(lo, y) != raster.DrawColour || PixelAt(last, y) != raster.DrawColour) {
-        Fail("the span (%d, %d) of row %d was not written from %d to %d", a, b, y, lo, last);
-    }
-    if (hi != lo && PixelAt(hi, y) != hiBefore) {
-        Fail("the span (%d, %d) of row %d wrote its end column %d", a, b, y, hi);
-    }
+    CheckFrameAgainstModel("FillSpan did not write exactly its run");
 }
 
 void RunPickAt(std::uint32_t position) {
@@ -171,23 +182,15 @@ void RunPickAt(std::uint32_t position) {
     if (picked != expected) Fail("PickAt gave %u where the frame holds %u", picked, expected);
 }
 
-// All 25 pixels of the clamped square take the marker's value; the point's own pixel,
-// right of the square, and DrawColour stay as they were.
+// The 25 pixels of the clamped square take the marker's value, and no other pixel changes:
+// not the point's own, right of the square, nor any beyond the square's edges. DrawColour
+// stays as it was.
 void RunDrawMarker(std::uint32_t point, std::uint8_t index) {
     const ControlPoint unpacked = Unpack(point);
-    const Box square = MarkerSquare(unpacked);
-    // The point's own pixel, clamped like the square: just right of its middle row.
-    const int ownX = square.right + 1, ownY = square.top + 2;
-    const std::uint32_t centreBefore = PixelAt(ownX, ownY);
     const std::uint32_t colourBefore = raster.DrawColour;
+    ModelDrawMarker(unpacked, index);
     DrawMarker({unpacked.x, unpacked.y}, index);
-    const std::uint32_t value = static_cast<std::uint32_t>(index) << 24 | kMarkerColour;
-    for (int y = square.top; y <= square.bottom; ++y) {
-        for (int x = square.left; x <= square.right; ++x) {
-            if (PixelAt(x, y) != value) Fail("marker pixel (%d, %d) was not written", x, y);
-        }
-    }
-    if (PixelAt(ownX, ownY) != centreBefore) Fail("the marker wrote its point's own pixel");
+    CheckFrameAgainstModel("DrawMarker did not write exactly its square");
     if (raster.DrawColour != colourBefore) Fail("DrawMarker changed DrawColour");
 }
 

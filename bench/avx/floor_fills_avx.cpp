@@ -1,7 +1,7 @@
-// Built with AVX enabled; called only when the processor has it.
+#include "bench/avx/floor_fills_avx.h"
+
 #include <immintrin.h>
 
-#include "bench/floor_fills.h"
 #include "raster/frame.h"
 
 void FillAvxStores() {

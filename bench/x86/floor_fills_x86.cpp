@@ -1,10 +1,10 @@
-#include "bench/floor_fills.h"
-
+// The x86 fills of every measuring program: with SSE2, which every x86 build may use, and
+// the string store that the clear itself is.
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 
+#include "bench/floor_fills.h"
 #include "raster/frame.h"
 
 namespace {
@@ -12,12 +12,6 @@ namespace {
 constexpr int kPixelsPerVector = 4;
 
 inline __m128i BackgroundVector() { return _mm_set1_epi32(static_cast<int>(kBackgroundColour)); }
-
-}  // namespace
-
-void FillStdFill() {
-    std::fill(frameBuffer.pixels, frameBuffer.pixels + kFramePixelCount, kBackgroundColour);
-}
 
 void FillRepStos() {
     std::uint32_t* destination = frameBuffer.pixels;
@@ -42,4 +36,17 @@ void FillStreamingStores() {
         _mm_stream_si128(destination + i, value);
     }
     _mm_sfence();
+}
+
+void PrepareNothing() {}
+
+}  // namespace
+
+std::vector<Workload> FamilyFloorFills() {
+    return {
+        {"fill.rep_stosd", "rep stosd", PrepareNothing, FillRepStos, nullptr},
+        {"fill.sse2_stores", "SSE2 store loop", PrepareNothing, FillSse2Stores, nullptr},
+        {"fill.streaming_stores", "non-temporal store loop", PrepareNothing, FillStreamingStores,
+         nullptr},
+    };
 }
