@@ -67,7 +67,7 @@ EDITOR_EXPORT("EditorDragging") std::int32_t EditorDragging() {
 
 // 1 when the key ends the editor.
 EDITOR_EXPORT("EditorKeyDown") std::int32_t EditorKeyDown(std::int32_t virtualKey) {
-    return HandleKeyDown(static_cast<std::uint32_t>(virtualKey)) == KeyOutcome::kQuit ? 1 : 0;
+    return HandleKeyDown(static_cast<std::uint32_t>(virtualKey), 0) == KeyOutcome::kQuit ? 1 : 0;
 }
 
 // --- memory and facts for the page and the tests ----------------------------------------
