@@ -225,9 +225,11 @@ TEST_CASE("undo and redo follow every edit sequence as the user expects") {
           {Op::kRelease, 6},
           {Op::kUndo},
           {Op::kUndo}}},
-        {"a new edit after an undo drops the steps that could be redone",
+        {"a new edit after undos drops every step that could be redone",
          {{Op::kDrag, 3, 700, 420},
           {Op::kDrag, 5, 900, 600},
+          {Op::kDrag, 0, 300, 500},
+          {Op::kUndo},
           {Op::kUndo},
           {Op::kDrag, 7, 250, 300},
           {Op::kRedoY},
@@ -276,7 +278,9 @@ TEST_CASE("undo and redo follow every edit sequence as the user expects") {
           {Op::kSteps, 0, 3},
           {Op::kF1},
           {Op::kUndo},
-          {Op::kRedoY}}},
+          {Op::kRedoY},
+          {Op::kUndo},
+          {Op::kUndo}}},
         {"the ring wraps: the latest steps stay, the oldest drop off",
          {{Op::kManyDrags, 3, 140}, {Op::kUndo}, {Op::kUndo}, {Op::kRedoY}, {Op::kRedoY}}},
     };
@@ -332,7 +336,8 @@ TEST_CASE("undo draws the points it brings back, with the seam closed") {
     RenderScene();
     RenderScene();
     std::vector<std::uint32_t> start(std::begin(frameBuffer.pixels), std::end(frameBuffer.pixels));
-    PressOn(3);
+    // Point 0 shapes segment 8, whose end is the seam.
+    PressOn(0);
     HandleMove({700, 420});
     HandleRelease();
     RenderScene();
