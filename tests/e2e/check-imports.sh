@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program imports from KERNEL32, USER32 and GDI32 only, and from them only what the
-# shell calls: a fill loop turned into memset, or any runtime, shows here first.
+# shell calls: a fill loop turned into memset, or any runtime, shows here first. The
+# clipboard's calls are the copy's and paste's (app/clipboard.cpp), GetKeyState the keys'.
 # Usage: check-imports.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -8,6 +9,11 @@ readonly kAllowed="
 KERNEL32.dll GetModuleHandleA
 KERNEL32.dll Sleep
 KERNEL32.dll ExitProcess
+KERNEL32.dll GlobalAlloc
+KERNEL32.dll GlobalLock
+KERNEL32.dll GlobalUnlock
+KERNEL32.dll GlobalSize
+KERNEL32.dll GlobalFree
 USER32.dll RegisterClassA
 USER32.dll AdjustWindowRect
 USER32.dll CreateWindowExA
@@ -24,6 +30,13 @@ USER32.dll DispatchMessageA
 USER32.dll DefWindowProcA
 USER32.dll PostQuitMessage
 USER32.dll MessageBoxA
+USER32.dll GetKeyState
+USER32.dll OpenClipboard
+USER32.dll CloseClipboard
+USER32.dll EmptyClipboard
+USER32.dll GetClipboardData
+USER32.dll SetClipboardData
+USER32.dll MessageBeep
 GDI32.dll StretchDIBits"
 
 # objdump lists each DLL as "DLL Name: X" followed by its functions, one a line, each

@@ -4,6 +4,7 @@
 #include "curve/bounce.h"
 #include "curve/curve_state.h"
 #include "curve/scene.h"
+#include "editor/history.h"
 #include "editor/input.h"
 #include "raster/frame.h"
 #include "raster/line.h"
@@ -98,7 +99,7 @@ void RunRelease() {
 
 void RunKeyDown(std::uint32_t virtualKey) {
     const std::uint8_t animatingBefore = curve.animating;
-    const KeyOutcome outcome = HandleKeyDown(virtualKey);
+    const KeyOutcome outcome = HandleKeyDown(virtualKey, 0);
     const std::uint8_t expected =
         virtualKey == kKeyF1 ? static_cast<std::uint8_t>(~animatingBefore) : animatingBefore;
     if (curve.animating != expected) {
@@ -249,6 +250,63 @@ void RunTouchPress(std::int32_t x, std::int32_t y, std::int32_t radius) {
     }
 }
 
+// Whether the points are those that the history holds for where it stands: not so where
+// a step here ran AnimateStep with the animation off, which moves them with no step.
+bool PointsOnRecord() {
+    return SamePoints(history.pointSets[history.current % kHistoryLength], curve.controlPoints, -1);
+}
+
+// An undo or redo that takes a step is taken back by the other at once, which must bring
+// back exactly the points before it (where they were on record), and then replayed; one
+// that takes none changes nothing.
+void RunUndoRedo(std::uint32_t which) {
+    const std::uint32_t key = which % 3 == 1 ? kKeyY : kKeyZ;
+    const std::uint32_t modifiers = kModifierCtrl | (which % 3 == 2 ? kModifierShift : 0);
+    const bool undo = which % 3 == 0;
+    ControlPoint before[kControlPointCount];
+    CopyPoints(before);
+    const bool onRecord = PointsOnRecord();
+    const KeyOutcome outcome = HandleKeyDown(key, modifiers);
+    if (outcome == KeyOutcome::kNothing) {
+        if (!SamePoints(before, curve.controlPoints, -1))
+            Fail("a refused undo or redo moved points");
+        return;
+    }
+    if (outcome != (undo ? KeyOutcome::kUndone : KeyOutcome::kRedone)) {
+        Fail("Ctrl+%s gave outcome %d", undo ? "Z" : "Y", static_cast<int>(outcome));
+    }
+    if (EditUnderWay()) Fail("an undo or redo acted during a drag or an animation");
+    ControlPoint after[kControlPointCount];
+    CopyPoints(after);
+    if (!(undo ? Redo() : Undo()))
+        Fail("the step just %s cannot be taken back", undo ? "undone" : "redone");
+    if (onRecord && !SamePoints(before, curve.controlPoints, -1)) {
+        Fail("%s after %s did not bring back the points", undo ? "redo" : "undo",
+             undo ? "undo" : "redo");
+    }
+    if (!(undo ? Undo() : Redo())) Fail("the step cannot be taken again");
+    if (!SamePoints(after, curve.controlPoints, -1)) Fail("the step taken again gave other points");
+}
+
+void RunPlaceCurve(std::uint32_t seed) {
+    PointSet points;
+    std::uint32_t state = seed;
+    for (ControlPoint& point : points) {
+        state = state * 1664525u + 1013904223u;
+        point = Unpack(state);
+    }
+    ControlPoint before[kControlPointCount];
+    CopyPoints(before);
+    const bool underWay = EditUnderWay();
+    const bool couldRedo = CanStepForward();
+    PlaceCurve(points, {StepKind::kPaste, 0});
+    if (underWay || SamePoints(before, curve.controlPoints, -1)) return;
+    if (!CanStepBack() || CanStepForward()) {
+        Fail("a placed curve is not one step that undo takes back%s",
+             couldRedo ? ", or it left the steps that could be redone" : "");
+    }
+}
+
 }  // namespace
 
 Step ResolveStep(const Step& step) {
@@ -288,6 +346,10 @@ void RunStep(const Step& step) {
             return RunDrawMarker(a[0], static_cast<std::uint8_t>(a[1]));
         case Operation::kTouchPress:
             return RunTouchPress(Signed(a[0]), Signed(a[1]), Signed(a[2]));
+        case Operation::kUndoRedo:
+            return RunUndoRedo(a[0]);
+        case Operation::kPlaceCurve:
+            return RunPlaceCurve(a[0]);
         case Operation::kCount:
             return;
     }

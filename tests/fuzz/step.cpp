@@ -20,6 +20,8 @@ constexpr int kArgumentCounts[] = {
     1,  // kPickAt: position
     2,  // kDrawMarker: packed point, index (low 8 bits)
     3,  // kTouchPress: x, y, radius
+    1,  // kUndoRedo: which key, modulo 3
+    1,  // kPlaceCurve: the seed of the nine points (CurveFromSeed)
 };
 static_assert(sizeof kArgumentCounts / sizeof kArgumentCounts[0] ==
                   static_cast<int>(Operation::kCount),
@@ -83,6 +85,16 @@ void PrintStep(std::FILE* out, const Step& step) {
             std::fprintf(
                 out, "HandlePress(NearestMarkerPixel({%" PRId32 ", %" PRId32 "}, %" PRId32 "));\n",
                 Signed(a[0]), Signed(a[1]), Signed(a[2]));
+            break;
+        case Operation::kUndoRedo:
+            std::fprintf(out, "HandleKeyDown(%s);\n",
+                         a[0] % 3 == 0   ? "kKeyZ, kModifierCtrl"
+                         : a[0] % 3 == 1 ? "kKeyY, kModifierCtrl"
+                                         : "kKeyZ, kModifierCtrl | kModifierShift");
+            break;
+        case Operation::kPlaceCurve:
+            std::fprintf(out, "// PlaceCurve of CurveFromSeed(0x%08" PRIX32 "), as a paste\n",
+                         a[0]);
             break;
         case Operation::kCount:
             break;

@@ -20,6 +20,8 @@ enum class Operation : std::uint8_t {
     kPickAt,
     kDrawMarker,
     kTouchPress,  // HandlePress at the marker pixel that NearestMarkerPixel finds
+    kUndoRedo,    // Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z, by the argument modulo 3
+    kPlaceCurve,  // PlaceCurve with nine points from a seed, anywhere in 16 bits, as a paste
     kCount,
 };
 

@@ -61,7 +61,7 @@ for text in README.txt LICENSE.txt; do
 done
 grep -q "^Curve editor $version"$'\r$' "$folder/README.txt" || fail "README.txt does not name version $version"
 # What a person reads before starting a program: the screen it needs, the Windows
-# versions, and each program's refusal exactly as its error box shows it (the text is
+# versions, the keys, and each program's refusal exactly as its error box shows it (the text is
 # read from the program itself; the README may wrap it across lines).
 readme=$(tr -s ' \r\n' ' ' <"$folder/README.txt")
 for program in $sortedPrograms; do
@@ -70,7 +70,8 @@ for program in $sortedPrograms; do
     grep -qF "\"$refusal\"" <<<"$readme" || fail "README.txt does not quote $program's refusal: $refusal"
 done
 for words in "1280 x 1024 pixels plus the window's title bar" "Windows versions: Vista, 7, 8, 8.1, 10 and 11" \
-    "display scaling"; do
+    "display scaling" "Ctrl+Z undoes" "Ctrl+Y or Ctrl+Shift+Z" "Ctrl+C puts the curve on the clipboard" \
+    "Ctrl+V places the curve"; do
     grep -qF "$words" <<<"$readme" || fail "README.txt does not say: $words"
 done
 grep -q '^Copyright (c) the curve editor authors'$'\r$' "$folder/LICENSE.txt" ||
