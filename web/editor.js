@@ -5,7 +5,8 @@
 // only moves pixels and events. The frame's size and the key codes come from the module.
 'use strict';
 
-/* global kModules, ModulePoints */
+/* global kModules, ModulePoints, CreateCanvasCopy, CopyEngine, kMostRectsCopied,
+   CreatePassLoop */
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
 const kFingerReach = 22;
@@ -70,6 +71,8 @@ function AlignedTop(top, ratio) {
 
 // The ratio the canvas was last fitted for.
 let fittedRatio = 0;
+// Wakes the frame passes where they rest (web/pass_loop.js), once the editor runs.
+let wakePasses = () => {};
 
 // One canvas pixel to one device pixel where it fits, scaled down to fit otherwise; its
 // top edge and its size whole device pixels, so that the browser paints it where its box
@@ -94,6 +97,7 @@ function WatchRatio() {
   const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
   query.addEventListener('change', () => {
     FitCanvas();
+    wakePasses();
     WatchRatio();
   }, { once: true });
 }
@@ -184,18 +188,20 @@ async function FetchModule(name) {
 async function LoadModule(lanes) {
   const name = ModuleOf(lanes).module;
   const bytes = await FetchModule(name);
-  // The module's one import: its pass copies the frame to the canvas through it.
-  let pixels = null;
-  const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
+  // The module's one import: its pass copies what changed to the canvas through it.
+  let copy = null;
+  const page = { CopyCanvas: (rects, count) => copy.Copy(rects, count) };
   const { instance } = await WebAssembly.instantiate(bytes, { page });
   const editor = instance.exports;
   const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
   // The module's memory never grows, so this view of its canvas pixels stays valid.
-  pixels = new ImageData(
+  const pixels = new ImageData(
     new Uint8ClampedArray(editor.memory.buffer, editor.EditorCanvasPixels(), width * height * 4),
     width, height);
+  copy = CreateCanvasCopy(context, pixels, editor.memory,
+    kMostRectsCopied[CopyEngine(navigator.userAgent)]);
   const keys = { F1: editor.EditorKeyF1(), Escape: editor.EditorKeyEscape() };
-  return { lanes, editor, keys, width, height };
+  return { lanes, editor, keys, width, height, copy };
 }
 
 // The other module takes over the same curve: every point and the animation as they are.
@@ -226,7 +232,6 @@ async function Start() {
   canvas.height = module.height;
   FitCanvas();
   let running = true;
-  let frameRequest = 0;
   let switching = false;
   // The pointers the canvas holds, once the browser has said so: a capture given up before
   // that was never taken, and its loss is never reported.
@@ -263,13 +268,15 @@ async function Start() {
   });
 
   // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
-  // steps; the queue then hands it the message that waits.
+  // steps; the queue then hands it the message that waits. True where the passes may
+  // rest until the next event.
   function Pass() {
     // The browser's device emulation changes the ratio without telling media queries.
     if ((window.devicePixelRatio || 1) !== fittedRatio) FitCanvas();
     queue.RunDisplayFrame();
-    if (running) frameRequest = requestAnimationFrame(Pass);
+    return queue.waitingCount() === 0 && module.editor.EditorFrameSettled() === 1;
   }
+  const passes = CreatePassLoop(Pass);
 
   // A pointer event as a message: its position in frame pixels as the canvas is shown now.
   function PointerMessage(type, event) {
@@ -319,6 +326,7 @@ async function Start() {
       queue.EndDrag();
       CarryOver(module.editor, next.editor);
       module = next;
+      passes.Wake();
       const address = new URL(location.href);
       address.searchParams.set('lanes', String(module.lanes));
       history.replaceState(null, '', address);
@@ -357,7 +365,7 @@ async function Start() {
 
   function End() {
     running = false;
-    cancelAnimationFrame(frameRequest);
+    passes.Stop();
     queue.Stop();
     Listen(false);
     CurvePage.Ended();
@@ -372,7 +380,13 @@ async function Start() {
   ShowModule(module);
   CurvePage.Attach(() => module.editor, status);
   document.body.dataset.state = 'running';
-  frameRequest = requestAnimationFrame(Pass);
+  // A canvas that lost its pixels gets them back whole at the next pass.
+  canvas.addEventListener('contextrestored', () => {
+    module.copy.CopyWholeNext();
+    passes.Wake();
+  });
+  wakePasses = passes.Wake;
+  passes.Start(window);
 }
 
 // The running module goes on; only the other one did not load.

@@ -101,8 +101,9 @@ def load(page, tools, work_dir, picture):
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
     asked = sorted(set(page.site.server.requests))
-    expected = ["/curve-address.js", "/curve-page.js", "/editor-8.wasm", "/editor.js",
-                "/event_queue.js", "/export.js", "/index.html", "/points-panel.js", "/variants.js"]
+    expected = ["/canvas_copy.js", "/curve-address.js", "/curve-page.js", "/editor-8.wasm",
+                "/editor.js", "/event_queue.js", "/export.js", "/index.html", "/pass_loop.js",
+                "/points-panel.js", "/variants.js"]
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:

@@ -65,11 +65,18 @@ export function Random(seed) {
 }
 
 // A fresh instance. Its one import, the copy to the canvas, counts its calls in
-// editor.copies, where the page would put the canvas pixels on the screen.
+// editor.copies, where the page would put the canvas pixels on the screen, and keeps the
+// rectangles that the last one named as changed in editor.rects, each [x, y, width, height].
 export async function LoadModule(path) {
-  const page = { CopyCanvas: () => { ++editor.copies; } };
+  const page = {
+    CopyCanvas: (rects, count) => {
+      ++editor.copies;
+      const fields = new Int32Array(editor.memory.buffer, rects, count * 4);
+      editor.rects = Array.from({ length: count }, (_, i) => [...fields.subarray(i * 4, i * 4 + 4)]);
+    },
+  };
   const { instance } = await WebAssembly.instantiate(readFileSync(path), { page });
-  const editor = { ...instance.exports, copies: 0 };
+  const editor = { ...instance.exports, copies: 0, rects: [] };
   kFrameWidth = editor.EditorFrameWidth();
   kFrameHeight = editor.EditorFrameHeight();
   kFrameBytes = kFrameWidth * kFrameHeight * 4;
