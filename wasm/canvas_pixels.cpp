@@ -162,3 +162,20 @@ void ConvertFrameToCanvas() {
     }
     CollectChangedRects();
 }
+
+// The conversion's memory floor, for the benchmark: one 16-byte store into each canvas line
+// that the next conversion writes, found as it finds them, and nothing more. It leaves the
+// notes as they are and the canvas pixels wrong, so it runs only in a module instance whose
+// canvas no page shows.
+void StoreConvertedLines() {
+    for (int group = 0; group < kBlockGroupCount; ++group) {
+        const std::uint32_t written =
+            EntryBits(wasm_v128_load(&frameBlockWritten[group * kGroupBlocks]));
+        const std::uint32_t lines = written | (~canvasPixels.backgroundBlocks[group] & 0xFFFFu);
+        const int firstEntry = group * kGroupBlocks;
+        for (std::uint32_t bits = lines; bits != 0; bits &= bits - 1) {
+            wasm_v128_store(canvasPixels.rgba + FirstPixelOfBlock(firstEntry + __builtin_ctz(bits)),
+                            kBackground);
+        }
+    }
+}

@@ -48,3 +48,7 @@ extern CanvasPixels canvasPixels;
 // none where the frame equals the one converted before. Called after RenderScene, whose
 // clear it relies on.
 void ConvertFrameToCanvas();
+
+// One store into each canvas line that the next ConvertFrameToCanvas writes, for the
+// benchmark that holds the conversion against it (bench/web/page_pass.py).
+void StoreConvertedLines();

@@ -10,12 +10,13 @@
 // benchmark measures them (bench/web/page_pass.py, docs/performance.md). Each call costs
 // far more in Firefox, where one whole copy is always cheaper than several; an engine
 // not measured copies the whole frame as before.
-const kMostRectsCopied = { chromium: 64, firefox: 0, other: 0 };
+const kMostRectsCopied = { chromium: 128, firefox: 0, other: 0 };
 
 // Which of the measured engines this is: only what the copy's choice needs.
 function CopyEngine(userAgent) {
   if (/\bFirefox\//.test(userAgent)) return 'firefox';
-  if (/\bChrom(e|ium)\//.test(userAgent)) return 'chromium';
+  // Headless Chromium names itself HeadlessChrome.
+  if (/Chrom(e|ium)\//.test(userAgent)) return 'chromium';
   return 'other';
 }
 

@@ -14,7 +14,8 @@ const kExports = [
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'EditorRenderScene', 'EditorPlacePoint',
   'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
-  'EditorControlPoint', 'EditorAnimating', 'EditorFrameSettled',
+  'EditorControlPoint', 'EditorAnimating', 'EditorFrameSettled', 'EditorAnimateStep',
+  'EditorStoreConvertedLines',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
