@@ -31,7 +31,9 @@ inline bool Differ(const v128_t* was, v128_t a, v128_t b, v128_t c, v128_t d) {
     return wasm_v128_any_true(wasm_v128_or(differ01, differ23));
 }
 
-// One block of the canvas from the frame; true where that changed a canvas pixel.
+// One block of the canvas from the frame; with kCompare, true where that changed a canvas
+// pixel.
+template <bool kCompare>
 bool ConvertBlock(int entry) {
     const int first = FirstPixelOfBlock(entry);
     const v128_t* from = reinterpret_cast<const v128_t*>(frameBuffer.pixels + first);
@@ -40,7 +42,7 @@ bool ConvertBlock(int entry) {
     const v128_t b = ToCanvas(wasm_v128_load(from + 1));
     const v128_t c = ToCanvas(wasm_v128_load(from + 2));
     const v128_t d = ToCanvas(wasm_v128_load(from + 3));
-    const bool changed = Differ(to, a, b, c, d);
+    const bool changed = kCompare && Differ(to, a, b, c, d);
     wasm_v128_store(to, a);
     wasm_v128_store(to + 1, b);
     wasm_v128_store(to + 2, c);
@@ -49,10 +51,11 @@ bool ConvertBlock(int entry) {
 }
 
 // A block that held a drawing and has only been cleared since: background on the canvas,
-// without reading the frame; true where that changed a canvas pixel.
+// without reading the frame; with kCompare, true where that changed a canvas pixel.
+template <bool kCompare>
 bool ClearBlock(int entry) {
     v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba + FirstPixelOfBlock(entry));
-    const bool changed = Differ(to, kBackground, kBackground, kBackground, kBackground);
+    const bool changed = kCompare && Differ(to, kBackground, kBackground, kBackground, kBackground);
     wasm_v128_store(to, kBackground);
     wasm_v128_store(to + 1, kBackground);
     wasm_v128_store(to + 2, kBackground);
@@ -137,8 +140,8 @@ void CollectChangedRects() {
 // one that was not is cleared on the canvas unless it is known to be background there, and
 // left alone otherwise. A block converted is taken to hold a drawing from then on, without
 // a look at its pixels: were it background after all, the cost is one needless clear.
-// Either way the block's canvas pixels are compared as they are stored, so the tiles that
-// changed, and only those, are reported for the copy.
+// Either way a block's canvas pixels are compared as they are stored until one block of its
+// tile has changed, so the tiles that changed, and only those, are reported for the copy.
 void ConvertFrameToCanvas() {
     // Most groups need nothing. The set bits of a group are walked rather than each entry
     // tested, a branch that no predictor gets right on a line's scattered blocks.
@@ -151,12 +154,21 @@ void ConvertFrameToCanvas() {
         wasm_v128_store(notes, wasm_i8x16_splat(0));
         canvasPixels.backgroundBlocks[group] = static_cast<std::uint16_t>(~written);
         const int firstEntry = group * kGroupBlocks;
+        std::uint32_t toConvert = written;
+        std::uint32_t toClear = drawnOnCanvas & ~written;
+        // Once one block of the tile has changed, the others need no comparison.
         bool changed = false;
-        for (std::uint32_t bits = written; bits != 0; bits &= bits - 1) {
-            changed |= ConvertBlock(firstEntry + __builtin_ctz(bits));
+        for (; toConvert != 0 && !changed; toConvert &= toConvert - 1) {
+            changed = ConvertBlock<true>(firstEntry + __builtin_ctz(toConvert));
         }
-        for (std::uint32_t bits = drawnOnCanvas & ~written; bits != 0; bits &= bits - 1) {
-            changed |= ClearBlock(firstEntry + __builtin_ctz(bits));
+        for (; toClear != 0 && !changed; toClear &= toClear - 1) {
+            changed = ClearBlock<true>(firstEntry + __builtin_ctz(toClear));
+        }
+        for (; toConvert != 0; toConvert &= toConvert - 1) {
+            ConvertBlock<false>(firstEntry + __builtin_ctz(toConvert));
+        }
+        for (; toClear != 0; toClear &= toClear - 1) {
+            ClearBlock<false>(firstEntry + __builtin_ctz(toClear));
         }
         canvasPixels.changedTiles[group] = changed ? 1 : 0;
     }

@@ -5,12 +5,14 @@
 // change puts nothing. The page (web/editor.js) and the benchmarks load this file.
 'use strict';
 
-// The most rectangles for which their copies, each a putImageData call with its dirty
-// rectangle, cost less than one copy of the whole frame, by engine, as the page's
-// benchmark measures them (bench/web/page_pass.py, docs/performance.md). Each call costs
-// far more in Firefox, where one whole copy is always cheaper than several; an engine
-// not measured copies the whole frame as before.
-const kMostRectsCopied = { chromium: 128, firefox: 0, other: 0 };
+// What one putImageData call costs beyond its pixels, in pixels copied, by engine, as the
+// page's benchmark and a calibration page measured them (bench/web/page_pass.py,
+// docs/performance.md): in Chromium a call costs about as much as 4,096 pixels (3.5 us,
+// the whole frame 1.2 ms), so the rectangles that changed are copied where they and
+// their calls cost less than the whole frame; in Firefox any call, even of 16 x 16
+// pixels, costs as much as the whole frame, so it copies the whole frame. An engine not
+// measured copies the whole frame, as the page did before.
+const kCallCostInPixels = { chromium: 4096, firefox: Infinity, other: Infinity };
 
 // Which of the measured engines this is: only what the copy's choice needs.
 function CopyEngine(userAgent) {
@@ -21,23 +23,30 @@ function CopyEngine(userAgent) {
 }
 
 // pixels: the ImageData over the module's canvas pixels. memory: the module's memory,
-// where the rectangles lie. mostRects: the most rectangles copied one by one.
-function CreateCanvasCopy(context, pixels, memory, mostRects) {
+// where the rectangles lie. callCost: one call's cost in pixels (kCallCostInPixels).
+function CreateCanvasCopy(context, pixels, memory, callCost) {
+  const wholeCost = pixels.width * pixels.height;
   // The canvas holds nothing of the module's yet, or lost what it held.
   let wholeNext = true;
 
-  function CopyWhole() {
-    context.putImageData(pixels, 0, 0);
-    wholeNext = false;
+  // Whether count rectangles at fields cost more to copy one by one than the whole frame.
+  function WholeIsCheaper(fields, count) {
+    let cost = count * callCost;
+    for (let at = 0; at < fields.length && cost < wholeCost; at += 4) {
+      cost += fields[at + 2] * fields[at + 3];
+    }
+    return cost >= wholeCost;
   }
 
   // The module's import: count rectangles at byte address rects.
   function Copy(rects, count) {
-    if (wholeNext || count > mostRects) {
-      if (wholeNext || count > 0) CopyWhole();
+    if (!wholeNext && count === 0) return;
+    const fields = new Int32Array(memory.buffer, rects, count * 4);
+    if (wholeNext || WholeIsCheaper(fields, count)) {
+      context.putImageData(pixels, 0, 0);
+      wholeNext = false;
       return;
     }
-    const fields = new Int32Array(memory.buffer, rects, count * 4);
     for (let at = 0; at < fields.length; at += 4) {
       context.putImageData(pixels, 0, 0, fields[at], fields[at + 1], fields[at + 2],
         fields[at + 3]);
@@ -48,5 +57,5 @@ function CreateCanvasCopy(context, pixels, memory, mostRects) {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { CreateCanvasCopy, CopyEngine, kMostRectsCopied };
+  module.exports = { CreateCanvasCopy, CopyEngine, kCallCostInPixels };
 }

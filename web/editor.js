@@ -5,7 +5,7 @@
 // only moves pixels and events. The frame's size and the key codes come from the module.
 'use strict';
 
-/* global kModules, ModulePoints, CreateCanvasCopy, CopyEngine, kMostRectsCopied,
+/* global kModules, ModulePoints, CreateCanvasCopy, CopyEngine, kCallCostInPixels,
    CreatePassLoop */
 // A finger's reach around its contact point, in CSS pixels: the radius of a target of
 // 44 CSS pixels, the common size for something a finger is to hit.
@@ -199,7 +199,7 @@ async function LoadModule(lanes) {
     new Uint8ClampedArray(editor.memory.buffer, editor.EditorCanvasPixels(), width * height * 4),
     width, height);
   copy = CreateCanvasCopy(context, pixels, editor.memory,
-    kMostRectsCopied[CopyEngine(navigator.userAgent)]);
+    kCallCostInPixels[CopyEngine(navigator.userAgent)]);
   const keys = { F1: editor.EditorKeyF1(), Escape: editor.EditorKeyEscape() };
   return { lanes, editor, keys, width, height, copy };
 }

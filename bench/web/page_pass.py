@@ -59,8 +59,8 @@ const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
 const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
     editor.EditorCanvasPixels(), width * height * 4), width, height);
 // The page's own copy, as it chooses in this engine.
-const mostRects = kMostRectsCopied[CopyEngine(navigator.userAgent)];
-copy = CreateCanvasCopy(context, pixels, editor.memory, mostRects);
+const callCost = kCallCostInPixels[CopyEngine(navigator.userAgent)];
+copy = CreateCanvasCopy(context, pixels, editor.memory, callCost);
 // RenderScene and the stores run in an instance of their own, whose canvas is never shown:
 // in the pass's instance they would leave their notes to the next pass's conversion and
 // wrong canvas pixels. After each, an untimed pass converts and takes its step, so that
@@ -118,7 +118,7 @@ await new Promise((done) => {
   }
   requestAnimationFrame(Tick);
 });
-return { ...times, frameTimes, mostRects };
+return { ...times, frameTimes, callCost: callCost === Infinity ? 0 : callCost };
 })();
 """
 
@@ -133,7 +133,7 @@ const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
 const pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
     editor.EditorCanvasPixels(), width * height * 4), width, height);
 copy = CreateCanvasCopy(context, pixels, editor.memory,
-  kMostRectsCopied[CopyEngine(navigator.userAgent)]);
+  kCallCostInPixels[CopyEngine(navigator.userAgent)]);
 const queue = CreateEventQueue({
   editor, capture: () => {}, release: () => false, keyDone: () => {}, dragEnded: () => {},
 });
@@ -185,7 +185,7 @@ def PassRound(page, lanes):
     figures["floor"] = figures["render"] + figures["step"] + figures["stores"] + figures["copy"]
     figures["ratio"] = figures["pass"] / figures["floor"]
     figures["interval"] = Interval(result["frameTimes"])
-    figures["mostRects"] = result["mostRects"]
+    figures["callCost"] = result["callCost"]
     return figures
 
 
@@ -196,7 +196,8 @@ def PrintPass(engine, lanes, round_number, f):
           "%.3f; the page copies %s), ratio %.3f"
           % (engine, lanes, round_number, f["pass"], f["floor"], f["render"], f["step"],
              f["stores"], f["copy"], f["whole"], f["counts"], f["rects"],
-             "the rectangles up to %d" % f["mostRects"] if f["mostRects"] else "the whole frame",
+             "the rectangles where they and a call's %d pixels each cost less than the whole "
+             "frame" % f["callCost"] if f["callCost"] else "the whole frame",
              f["ratio"]))
 
 
