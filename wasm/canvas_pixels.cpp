@@ -31,6 +31,13 @@ inline bool Differ(const v128_t* was, v128_t a, v128_t b, v128_t c, v128_t d) {
     return wasm_v128_any_true(wasm_v128_or(differ01, differ23));
 }
 
+inline void StoreBlock(v128_t* to, v128_t a, v128_t b, v128_t c, v128_t d) {
+    wasm_v128_store(to, a);
+    wasm_v128_store(to + 1, b);
+    wasm_v128_store(to + 2, c);
+    wasm_v128_store(to + 3, d);
+}
+
 // One block of the canvas from the frame; with kCompare, true where that changed a canvas
 // pixel.
 template <bool kCompare>
@@ -43,10 +50,7 @@ bool ConvertBlock(int entry) {
     const v128_t c = ToCanvas(wasm_v128_load(from + 2));
     const v128_t d = ToCanvas(wasm_v128_load(from + 3));
     const bool changed = kCompare && Differ(to, a, b, c, d);
-    wasm_v128_store(to, a);
-    wasm_v128_store(to + 1, b);
-    wasm_v128_store(to + 2, c);
-    wasm_v128_store(to + 3, d);
+    StoreBlock(to, a, b, c, d);
     return changed;
 }
 
@@ -56,10 +60,7 @@ template <bool kCompare>
 bool ClearBlock(int entry) {
     v128_t* to = reinterpret_cast<v128_t*>(canvasPixels.rgba + FirstPixelOfBlock(entry));
     const bool changed = kCompare && Differ(to, kBackground, kBackground, kBackground, kBackground);
-    wasm_v128_store(to, kBackground);
-    wasm_v128_store(to + 1, kBackground);
-    wasm_v128_store(to + 2, kBackground);
-    wasm_v128_store(to + 3, kBackground);
+    StoreBlock(to, kBackground, kBackground, kBackground, kBackground);
     return changed;
 }
 
