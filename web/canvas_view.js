@@ -83,10 +83,13 @@ export function CreateCanvasView(canvas, header) {
 
   // The ratio changes without a resize when the window moves to a screen of another
   // density or the browser's zoom changes: fit again, and watch for the next change.
+  // Who hears of a change of the ratio that no event of the window tells.
+  const ratioListeners = [];
   function WatchRatio() {
     const query = window.matchMedia(`(resolution: ${DeviceRatio()}dppx)`);
     query.addEventListener('change', () => {
       Fit();
+      for (const listener of ratioListeners) listener();
       WatchRatio();
     }, { once: true });
   }
@@ -136,6 +139,7 @@ export function CreateCanvasView(canvas, header) {
 
   return {
     Watch,
+    OnRatioChange(listener) { ratioListeners.push(listener); },
     // The canvas given the frame's size, and fitted for it.
     SetFrameSize(width, height) {
       canvas.width = width;

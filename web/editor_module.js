@@ -45,19 +45,26 @@ function Unpack(packed) {
 }
 
 // source: the module's address (fetched) or its bytes. name: how errors call it (the
-// address by default). copyCanvas(): the page's copy of CanvasPixels() to the screen, which
-// every pass calls once.
-export async function LoadEditorModule(source, { name, copyCanvas = () => {} } = {}) {
+// address by default). copyCanvas(rects): the page's copy of CanvasPixels() to the screen,
+// which every pass calls once with the rectangles that changed since the last call, four
+// fields each (x, y, width and height; none where nothing changed). changed(): called
+// whenever the page places points, which a pass then draws.
+export async function LoadEditorModule(source,
+  { name, copyCanvas = () => {}, changed = () => {} } = {}) {
   const shownName = name ?? (typeof source === 'string' ? source : 'the module');
   const bytes = CheckedBytes(typeof source === 'string' ? await FetchBytes(source) : source,
     shownName);
-  // The module's one import: its pass copies the frame to the canvas through it.
-  const page = { CopyCanvas: () => copyCanvas() };
+  let memory = null;
+  // The module's one import: its pass copies what changed to the canvas through it.
+  const page = {
+    CopyCanvas: (rects, count) => copyCanvas(new Int32Array(memory.buffer, rects, count * 4)),
+  };
   const { instance } = await WebAssembly.instantiate(bytes, { page });
-  return EditorModule(instance.exports);
+  memory = instance.exports.memory;
+  return EditorModule(instance.exports, changed);
 }
 
-function EditorModule(exports) {
+function EditorModule(exports, changed) {
   const width = exports.EditorFrameWidth();
   const height = exports.EditorFrameHeight();
   const pointCount = exports.EditorControlPointCount();
@@ -82,12 +89,15 @@ function EditorModule(exports) {
     Place(points) {
       points.forEach(([x, y], index) => exports.EditorPlacePoint(index, x, y));
       exports.EditorRenderScene();
+      changed();
     },
     Animating: () => exports.EditorAnimating() === 1,
     SetAnimating: (on) => exports.EditorSetAnimating(on ? 1 : 0),
 
     // The frame pass and the messages the queue hands it between passes.
     RunPass: () => exports.EditorRunPass(),
+    // No pass can change the frame shown until a message comes or the page places points.
+    FrameSettled: () => exports.EditorFrameSettled() === 1,
     Press: (x, y) => exports.EditorPress(x, y),
     TouchPress: (x, y, reach) => exports.EditorTouchPress(x, y, reach),
     Move: (x, y) => exports.EditorMove(x, y),

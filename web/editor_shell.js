@@ -3,8 +3,10 @@
 // once per display frame, with pointer and key events queued for its passes
 // (event_queue.js). The module draws and runs the pass (editor_module.js); this file only
 // moves pixels and events, and switches modules.
+import { CopyEngine, CreateCanvasCopy, kCallCostInPixels } from './canvas_copy.js';
 import { LoadEditorModule } from './editor_module.js';
 import { CreateEventQueue } from './event_queue.js';
+import { CreatePassLoop } from './pass_loop.js';
 import { CreatePointerCapture } from './pointer_capture.js';
 import { kModules } from './variants.js';
 
@@ -22,13 +24,15 @@ function ChosenLanes() {
   return (chosen || kModules[0]).lanes;
 }
 
-// A module of the lane width whose passes copy to the canvas.
-async function LoadForCanvas(lanes, context) {
-  let pixels = null;
+// A module of the lane width whose passes copy what changed to the canvas, the whole frame
+// at its first pass; changed() follows every placing of points.
+async function LoadForCanvas(lanes, context, changed) {
+  let copy = null;
   const module = await LoadEditorModule(ModuleOf(lanes).module,
-    { copyCanvas: () => context.putImageData(pixels, 0, 0) });
-  pixels = new ImageData(module.CanvasPixels(), module.width, module.height);
-  return module;
+    { copyCanvas: (rects) => copy.Copy(rects), changed });
+  const pixels = new ImageData(module.CanvasPixels(), module.width, module.height);
+  copy = CreateCanvasCopy(context, pixels, kCallCostInPixels[CopyEngine(navigator.userAgent)]);
+  return { module, copy };
 }
 
 // The mouse's back and forward buttons would leave the page, and the edit with it.
@@ -42,9 +46,11 @@ function KeepHistoryButtons(event) {
 // returns { DragEnded(), AnimationSwitched() }, what the page does after those edits.
 export async function StartEditor({ canvas, view, pageState, buttons, attach }) {
   const context = canvas.getContext('2d', { alpha: false });
-  let module = await LoadForCanvas(ChosenLanes(), context);
+  // A placing of points wakes the passes where they rest, also one that comes later than
+  // the event that caused it (a file read, a module loaded).
+  const Changed = () => passes.Wake();
+  let { module, copy } = await LoadForCanvas(ChosenLanes(), context, Changed);
   view.SetFrameSize(module.width, module.height);
-  let frameRequest = 0;
   let switching = false;
   let page = null;
   const capture = CreatePointerCapture(canvas);
@@ -75,12 +81,14 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   }
 
   // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
-  // steps; the queue then hands it the message that waits.
+  // steps; the queue then hands it the message that waits. True where the passes may
+  // rest until the next event.
   function Pass() {
     view.FitIfRatioChanged();
     queue.RunDisplayFrame();
-    if (pageState.running()) frameRequest = requestAnimationFrame(Pass);
+    return queue.waitingCount() === 0 && module.FrameSettled();
   }
+  const passes = CreatePassLoop(Pass);
 
   // A pointer event as a message: its position in frame pixels as the canvas is shown now.
   function PointerMessage(type, event) {
@@ -125,12 +133,12 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
     if (!pageState.running() || switching) return;
     switching = true;
     try {
-      const next = await LoadForCanvas(OtherLanes(module.lanes), context);
+      const next = await LoadForCanvas(OtherLanes(module.lanes), context, Changed);
       if (!pageState.running()) return;
       queue.EndDrag();
-      next.SetAnimating(module.Animating());
-      next.Place(module.Points());
-      module = next;
+      next.module.SetAnimating(module.Animating());
+      next.module.Place(module.Points());
+      ({ module, copy } = next);
       const address = new URL(location.href);
       address.searchParams.set('lanes', String(module.lanes));
       history.replaceState(history.state, '', address);
@@ -172,7 +180,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   }
 
   pageState.OnEnd(() => {
-    cancelAnimationFrame(frameRequest);
+    passes.Stop();
     queue.Stop();
     Listen(false);
   });
@@ -182,5 +190,11 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   window.addEventListener('keydown', OnKeyDown);
   ShowModule();
   page = attach({ current: () => module });
-  frameRequest = requestAnimationFrame(Pass);
+  // A canvas that lost its pixels gets them back whole at the next pass.
+  canvas.addEventListener('contextrestored', () => {
+    copy.CopyWholeNext();
+    passes.Wake();
+  });
+  view.OnRatioChange(passes.Wake);
+  passes.Start(window);
 }

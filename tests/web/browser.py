@@ -354,6 +354,12 @@ class ChromiumPage(SeleniumPage):
         self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
         self.ratio = ratio
         self.touch = touch
+        # The emulation tells the page nothing of a new ratio (no media query, no resize
+        # where the size stays), and a page at rest runs no pass that would see it; a
+        # window moved to another screen comes with the pointer's moves, and one wakes it.
+        if self.driver.current_url.startswith(self.site.origin):
+            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 0, "y": 0,
+                                                  "buttons": self.buttons})
 
     set_device = emulate
 

@@ -764,6 +764,94 @@ def queued_events(page, tools, work_dir, picture):
         page.locate_canvas(tool.frame(moved) if moved else initial, label)
 
 
+# Counts the page's requests for display frames from before its scripts run; the test's
+# own go to window.testFrame, uncounted.
+COUNT_FRAME_REQUESTS = """
+window.frameRequests = 0;
+window.testFrame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => {
+  ++window.frameRequests;
+  return window.testFrame(callback);
+};
+"""
+# Once the next event of a type has reached the page's own listeners, what read says in
+# the display frame after it, which runs its callbacks after the page's pass.
+AFTER_NEXT_EVENT = """
+const [type, read] = arguments;
+window.seenAfter = undefined;
+window.addEventListener(type, (event) => {
+  const id = event.pointerId;
+  window.testFrame(() => { window.seenAfter = new Function('id', read)(id); });
+}, { once: true });
+"""
+REST_SECONDS = 1.5
+
+
+def Rested(page, label):
+    """Waits for the page to rest, then checks that it asks for no display frame for a
+    long while, as a page left alone does."""
+    page.wait_for("the page to rest " + label,
+                  lambda: page.script("return document.body.dataset.resting === 'true'"))
+    before = page.script("return window.frameRequests")
+    time.sleep(REST_SECONDS)
+    after = page.script("return window.frameRequests")
+    if after != before:
+        raise Failure("at rest %s the page asked for %d display frames in %g s"
+                      % (label, after - before, REST_SECONDS))
+
+
+def ActsNextFrame(page, label, event_type, read, act):
+    """act's event of event_type, after a long rest, has done what read checks by the end
+    of the next display frame."""
+    page.script(AFTER_NEXT_EVENT, event_type, read)
+    act()
+    seen = page.wait_for("the display frame after " + label,
+                         lambda: page.script("return window.seenAfter !== undefined") and
+                         [page.script("return window.seenAfter")])
+    if seen[0] is not True:
+        raise Failure("%s after a long rest had not acted in the next display frame" % label)
+
+
+def rest(page, tools, work_dir, picture):
+    """Once nothing can change the frame shown, the page asks for no display frames; after
+    a long rest F1, a press and Escape each act in the very next display frame. (WebKit's
+    driver runs no script before the page's own, which the count of requests needs.)"""
+    tool = tools[8]
+    handle = page.preload(COUNT_FRAME_REQUESTS)
+    try:
+        page.open()
+    finally:
+        page.unpreload(handle)
+    Start(page, tool)
+    Rested(page, "after the start")
+    # More messages in one task than one display frame takes, the first ones changing
+    # nothing: the page must not rest while the rest of them wait.
+    background, marker, target = (Reachable(page, *BACKGROUND), Reachable(page, *MARKER_2),
+                                  Reachable(page, 640, 512))
+    page.script("(" + DISPATCH_STEPS + ")(arguments[0])", PointerSteps(page, [
+        ("down", background, 1), ("up", background, 0), ("down", background, 1),
+        ("up", background, 0), ("down", marker, 1), ("move", target, 1), ("up", target, 0)]))
+    page.wait_for_frame("point 2 dragged by the last of seven messages in one task",
+                        tool.frame([(2,) + target]))
+    Rested(page, "after the drag")
+    ActsNextFrame(page, "F1", "keydown",
+                  "return document.getElementById('status').textContent.includes("
+                  "'The animation is on')", lambda: page.key("F1"))
+    if page.script("return document.body.dataset.resting === 'true'"):
+        raise Failure("the page rests while the animation runs")
+    page.key("F1")
+    Rested(page, "after the animation stopped")
+    # A press that grabs nothing gives back the capture that the page took as it came.
+    press = page.css_at_frame(*Reachable(page, *BACKGROUND))
+    ActsNextFrame(page, "a press on the background", "pointerdown",
+                  "return !document.getElementById('frame').hasPointerCapture(id)",
+                  lambda: page.mouse([("move",) + press, ("down", 0)]))
+    page.mouse([("up", 0)])
+    Rested(page, "after the press")
+    ActsNextFrame(page, "Escape", "keydown", "return document.body.dataset.state === 'ended'",
+                  lambda: page.key("Escape"))
+
+
 def ratio_change(page, tools, work_dir, picture):
     """A new ratio without a new window size (a window moved to a screen of another
     density) refits the canvas: one to one again, and a press lands on the pixel shown."""
@@ -928,6 +1016,7 @@ CASES = {
     "back-button": (back_button, {}, ("chromium",)),
     "queued-events": (queued_events, {}, ("chromium", "firefox")),
     "ratio-change": (ratio_change, {}, ("chromium", "firefox")),
+    "rest": (rest, {}, ("chromium", "firefox")),
     "failures": (failures, {}, ALL),
     "pinch-zoom": (pinch_zoom, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),

@@ -14,7 +14,8 @@ const kExports = [
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'EditorRenderScene', 'EditorPlacePoint',
   'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
-  'EditorControlPoint', 'EditorAnimating',
+  'EditorControlPoint', 'EditorAnimating', 'EditorFrameSettled', 'EditorAnimateStep',
+  'EditorStoreConvertedLines',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
@@ -125,12 +126,90 @@ function CanvasFollowsFrame(editor) {
       for (let move = 0; move < 3; ++move) editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
       editor.EditorRelease();
     }
+    const before = CanvasWords(editor).slice();
     editor.EditorRunPass();
-    wrong = CanvasFollowsFrame(editor);
+    wrong = CanvasFollowsFrame(editor) ?? RectsMiss(editor, before);
   }
-  Check(wrong === null, `over ${pass} varied passes the canvas follows the frame` +
-    (wrong === null ? '' : `; pass ${pass} first differs at ${wrong}`) + ` (seed ${seed}; ` +
+  Check(wrong === null, `over ${pass} varied passes the canvas follows the frame and the copy ` +
+    `is told each pixel that changed` +
+    (wrong === null ? '' : `; pass ${pass}: ${wrong}`) + ` (seed ${seed}; ` +
     `repeat with EDITOR_WEB_SEED=${seed})`);
+}
+
+// The page copies only the rectangles that the module names (web/canvas_copy.js), so a
+// changed pixel outside them would stay wrong on the screen, and a rectangle where nothing
+// changed would be copied for nothing: every changed canvas pixel lies in exactly one
+// rectangle, and every rectangle, inside the frame, holds a changed pixel. A pass that
+// changes nothing names none.
+function CanvasWords(editor) {
+  return new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
+}
+function RectsMiss(editor, before) {
+  const after = CanvasWords(editor);
+  const covered = new Uint8Array(after.length);
+  for (const [x, y, width, height] of editor.rects) {
+    const where = `rectangle ${[x, y, width, height]}`;
+    if (!(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= kFrameWidth &&
+          y + height <= kFrameHeight)) return `${where} does not lie in the frame`;
+    let changed = false;
+    for (let row = y; row < y + height; ++row) {
+      for (let p = row * kFrameWidth + x; p < row * kFrameWidth + x + width; ++p) {
+        if (covered[p]++ !== 0) return `${where} overlaps another at (${p % kFrameWidth}, ${row})`;
+        changed ||= before[p] !== after[p];
+      }
+    }
+    if (!changed) return `${where} holds no changed pixel`;
+  }
+  for (let p = 0; p < after.length; ++p) {
+    if (before[p] !== after[p] && !covered[p]) {
+      return `(${p % kFrameWidth}, ${Math.floor(p / kFrameWidth)}) changed outside the ` +
+        `${editor.rects.length} rectangles`;
+    }
+  }
+  return null;
+}
+
+// --- rest: a pass after which no pass can change the frame shown until input comes --------
+// What the page rests on (web/pass_loop.js). Each case runs a module into the state it
+// names, then passes, and lists whether EditorFrameSettled says 1 after each; a step that
+// changes the curve is a function run before the passes.
+const kRests = [
+  // The first pass leaves the seam open, the second closes it, the third changes nothing.
+  { name: 'a fresh module', passes: 4, settled: [0, 0, 1, 1] },
+  // The pass after it draws the new curve joined to where the old one ended, the next one
+  // closes the seam anew (a drag's move draws the scene itself, so its release needs one).
+  { name: 'a point placed while at rest', then: (e) => e.EditorPlacePoint(2, 800, 600),
+    before: 0, passes: 3, settled: [0, 0, 1] },
+  { name: 'a point placed where it is', then: (e) => e.EditorPlacePoint(2, 500, 90),
+    before: 1, passes: 1, settled: [1] },
+  // A drag that has not moved yet changes no pixel, but the next move can.
+  { name: 'a press on a marker', then: (e) => e.EditorPress(497, 90), before: 0, passes: 3,
+    settled: [0, 0, 0] },
+  { name: 'a press on the background', then: (e) => e.EditorPress(1200, 1000), before: 1,
+    passes: 2, settled: [1, 1] },
+  { name: 'a drag released', then: (e) => { e.EditorPress(497, 90); e.EditorMove(700, 300); e.EditorRelease(); },
+    before: 0, passes: 3, settled: [0, 1, 1] },
+  { name: 'the animation on', then: (e) => e.EditorKeyDown(kKeyF1), before: 0, passes: 5,
+    settled: [0, 0, 0, 0, 0] },
+  // Stopped, the points stay where the last step put them: that frame once, then rest.
+  { name: 'the animation on and off', then: (e) => { e.EditorKeyDown(kKeyF1); e.EditorRunPass(); e.EditorKeyDown(kKeyF1); },
+    before: 0, passes: 3, settled: [0, 0, 1] },
+];
+for (const rest of kRests) {
+  const editor = await LoadModule(modulePath);
+  if (rest.then) {
+    for (let pass = 0; pass < 3; ++pass) editor.EditorRunPass();
+    rest.then(editor);
+  }
+  const before = rest.then ? editor.EditorFrameSettled() : 0;
+  const settled = [];
+  for (let pass = 0; pass < rest.passes; ++pass) {
+    editor.EditorRunPass();
+    settled.push(editor.EditorFrameSettled());
+  }
+  Check(before === (rest.before ?? 0) && JSON.stringify(settled) === JSON.stringify(rest.settled),
+    `${rest.name}: settled ${before} before the passes, then ${settled.join(' ')}, not ` +
+    `${rest.before ?? 0}, then ${rest.settled.join(' ')}`);
 }
 
 // --- pick and drag ------------------------------------------------------------------------

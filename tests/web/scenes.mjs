@@ -67,11 +67,16 @@ export function Random(seed) {
 
 // A fresh instance, loaded as the page loads one (web/editor_module.js): its exports, with
 // editor.module the page's owner of them. The copy to the canvas counts its calls in
-// editor.copies, where the page would put the canvas pixels on the screen.
+// editor.copies, where the page would put the canvas pixels on the screen, and keeps the
+// rectangles that the last one named as changed in editor.rects, each [x, y, width, height].
 export async function LoadModule(path) {
-  const module = await LoadEditorModule(readFileSync(path),
-    { name: path, copyCanvas: () => { ++editor.copies; } });
-  const editor = { ...module.exports, copies: 0, module };
+  const copyCanvas = (rects) => {
+    ++editor.copies;
+    editor.rects = Array.from({ length: rects.length / 4 },
+      (_, i) => [...rects.subarray(i * 4, i * 4 + 4)]);
+  };
+  const module = await LoadEditorModule(readFileSync(path), { name: path, copyCanvas });
+  const editor = { ...module.exports, copies: 0, rects: [], module };
   kFrameWidth = module.width;
   kFrameHeight = module.height;
   kFrameBytes = kFrameWidth * kFrameHeight * 4;
