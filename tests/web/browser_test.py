@@ -100,9 +100,15 @@ def load(page, tools, work_dir, picture):
     foreign = [name for name in page.resources() if not name.startswith(page.site.origin)]
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
+    # The page's files, and what the worker that keeps its offline copy asks for once it
+    # is active: every file of the site.
+    page.script_promise("return navigator.serviceWorker.ready.then(r => r.active.state ==="
+                        " 'activated' || new Promise(done => r.active.onstatechange = done))")
     asked = sorted(set(page.site.server.requests))
-    expected = ["/curve-address.js", "/curve-page.js", "/editor-8.wasm", "/editor.js",
-                "/event_queue.js", "/export.js", "/index.html", "/points-panel.js", "/variants.js"]
+    expected = ["/build.json", "/curve-address.js", "/curve-page.js", "/editor-4.wasm",
+                "/editor-8.wasm", "/editor.js", "/event_queue.js", "/export.js", "/icon.svg",
+                "/icon_192.png", "/icon_512.png", "/index.html", "/manifest.webmanifest",
+                "/offline.js", "/points-panel.js", "/service_worker.js", "/variants.js"]
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
