@@ -354,6 +354,33 @@ def mixed_server(page, tools, work_dir, offline_files):
     CheckRunsBuild(page, "all of build B", b, "B", True, tools)
 
 
+def left_open(page, tools, work_dir, offline_files):
+    """A page left open on build A keeps A's files once another page of the same site,
+    loaded after the server took build B (the modules swapped), runs B: its switch still
+    loads A's other module."""
+    served = page.site.folder
+    a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
+    build_a = MakeBuild(served, a, offline_files, "A", False)
+    MakeBuild(served, b, offline_files, "B", True)
+    Kept(page)
+    Serve(a, served)
+    Reopen(page, Fragment(LANE_POINTS))
+    ServesBuild(page, "build A", build_a)
+    CheckLoad(page, "build A", "server")
+    Serve(b, served)
+    page.script("const frame = document.createElement('iframe');"
+                "frame.id = 'other'; frame.src = 'index.html'; document.body.append(frame);")
+    other = page.wait_for("the other page to run", lambda: page.script(
+        "const other = document.getElementById('other').contentWindow;"
+        "return other.document.body && other.document.body.dataset.state === 'running'"
+        " && (other.buildMarks || []).slice().sort()"))
+    if not other or any(not mark.endswith(" B") for mark in other):
+        raise Failure("the page loaded after build B came does not run B: %s" % other)
+    page.click_element("lanes")
+    Runs(page, 4, "editor-4.wasm")
+    ShowsFrame(page, "the page left open on build A, switched", tools[4].frame(LANE_SCENE))
+
+
 def installable(page, tools, work_dir, offline_files):
     """Chromium finds the page installable; its manifest names it, starts it standalone in
     the page's colours, and its icons are pictures of the sizes it says."""
@@ -396,6 +423,7 @@ CASES = {
     "offline": (offline, {}, ("chromium", "firefox")),
     "update": (update, {}, ("chromium", "firefox")),
     "mixed-server": (mixed_server, {}, ("chromium", "firefox")),
+    "left-open": (left_open, {}, ("chromium", "firefox")),
     "installable": (installable, {}, ("chromium",)),
 }
 
