@@ -22,9 +22,11 @@ const kNewestKey = 'state/newest';
 // The last entry written into a build's cache: a cache without it is incomplete.
 const kCompleteKey = 'state/complete';
 
-// Pages whose load this worker answered and that may not be among the browser's clients
-// yet: their builds are kept.
-const opening = new Set();
+// A page is among the browser's clients only once its load is done, and says so when its
+// script asks where its load came from. Until then its build is kept, by whichever worker
+// runs then, for this long at most: a load that has not reached the page's script by then
+// has ended without it.
+const kLoadingMs = 60 * 1000;
 // Storage changes one at a time, so that a tidy never drops a build being kept.
 let storageQueue = Promise.resolve();
 function Serialized(task) {
@@ -131,19 +133,15 @@ async function OpenPage(event) {
     if (await KeptWhole(newest)) build = newest;
   }
   if (!build) return fetch(event.request);
-  opening.add(event.resultingClientId);
-  await Serialized(() => StatePut(PageKey(event.resultingClientId), { build, source }));
-  const kept = await (await BuildCache(build)).match(ScopeUrl('index.html'));
-  // A new response, not the kept one, whose address would replace the page's own (and
-  // with it the query and the fragment).
-  return new Response(kept.body, { headers: kept.headers });
+  const opened = Date.now();
+  await Serialized(() => StatePut(PageKey(event.resultingClientId), { build, source, opened }));
+  return (await BuildCache(build)).match(ScopeUrl('index.html'));
 }
 
 // A file for a page this worker opened comes from its build, never from another.
 async function PageFile(event, name) {
   const page = event.clientId && await StateGet(PageKey(event.clientId));
   if (!page) return fetch(event.request);
-  opening.delete(event.clientId);
   const kept = await (await BuildCache(page.build)).match(ScopeUrl(name));
   if (kept) return kept;
   // A name outside the build's list goes to the network; one inside it, whose build is
@@ -167,15 +165,16 @@ self.addEventListener('fetch', (event) => {
 // of pages that have closed.
 async function Tidy() {
   const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-  const open = new Set([...windows.map((client) => client.id), ...opening]);
+  const open = new Set(windows.map((client) => client.id));
   const state = await caches.open(kStateCache);
   const keep = new Set([await StateGet(kNewestKey)]);
   for (const request of await state.keys()) {
     const key = request.url.slice(self.registration.scope.length);
     if (!key.startsWith('state/page/')) continue;
     const id = decodeURIComponent(key.slice('state/page/'.length));
-    if (open.has(id)) {
-      keep.add((await (await state.match(request)).json()).build);
+    const page = await (await state.match(request)).json();
+    if (open.has(id) || (!page.running && Date.now() - page.opened < kLoadingMs)) {
+      keep.add(page.build);
     } else {
       await state.delete(request);
     }
@@ -192,9 +191,12 @@ async function Tidy() {
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'where-from' || !event.source) return;
   event.waitUntil((async () => {
-    const page = await StateGet(PageKey(event.source.id));
-    opening.delete(event.source.id);
-    await Serialized(Tidy);
+    const key = PageKey(event.source.id);
+    const page = await StateGet(key);
+    await Serialized(async () => {
+      if (page) await StatePut(key, { ...page, running: true });
+      await Tidy();
+    });
     event.source.postMessage({ type: 'where-from', worker: kBuild, page });
   })());
 });

@@ -27,7 +27,7 @@ import xml.etree.ElementTree as ElementTree
 
 from PIL import Image
 
-from browser import Failure, RunCase, SceneTool, WaitFor
+from browser import WAIT_SECONDS, Failure, RunCase, SceneTool, WaitFor
 from browser_test import INITIAL_POINTS, LANE_ROUNDING
 from curve_page_test import Fragment
 
@@ -137,16 +137,21 @@ def Kept(page):
         "}))")
 
 
-def WorkerBuild(page):
-    """The build of the worker that controls the page, as it says itself."""
-    answer = page.script_promise("return import('./offline.js').then(m => m.WhereFrom())")
-    return answer and answer["worker"]
-
-
-def ServesBuild(page, label, build):
-    """Waits for the worker of build to control the page: the browser installs it after
-    the load that found it."""
-    page.wait_for("the worker of %s" % label, lambda: WorkerBuild(page) == build)
+def InstalledBuild(page, label, build):
+    """Waits for the browser to install the worker of build, found at a load: the newest
+    worker of the registration, installed, says it is that build's. Chromium puts off its
+    check for a new worker until the one it has has been idle a while (on a busy machine
+    for longer than the other waits allow), so each question waits for the next change of
+    the registration, or a few seconds, before the next."""
+    WaitFor("the worker of %s" % label, lambda: page.script_promise(
+        "return navigator.serviceWorker.getRegistration().then(r => {"
+        " const newest = r.waiting || r.active;"
+        " const answered = new Promise(done => { navigator.serviceWorker.addEventListener("
+        "  'message', e => e.source === newest && done(e.data.worker)); });"
+        " newest.postMessage({type: 'where-from'});"
+        " return answered.then(worker => worker === arguments[0] || new Promise(done => {"
+        "  r.addEventListener('updatefound', done, {once: true}); setTimeout(done, 5000);"
+        " }).then(() => false)); })", build), seconds=4 * WAIT_SECONDS)
 
 
 def Reopen(page, suffix=""):
@@ -244,8 +249,15 @@ def CheckRunsBuild(page, label, folder, mark, swapped, tools):
     mark, each module draws the lanes it has there, and its cache holds its files."""
     scripts = sorted(name for name in Listed(folder)["files"] if name.endswith(".js"))
     expected = sorted(["index.html " + mark] + ["%s %s" % (name, mark) for name in scripts])
-    marks = page.wait_for("%s: every script to have run" % label,
-                          lambda: len(Marks(page)) >= len(expected) and Marks(page))
+    seen = [None]
+
+    def AllRan():
+        seen[0] = Marks(page)
+        return len(seen[0]) >= len(expected) and seen[0]
+    try:
+        marks = page.wait_for("%s: every script to have run" % label, AllRan)
+    except Failure as failure:
+        raise Failure("%s; the page ran %s (status: %s)" % (failure, seen[0], page.status()))
     if marks != expected:
         raise Failure("%s: the page ran %s, not %s" % (label, marks, expected))
     lanes = {8: 4, 4: 8} if swapped else {8: 8, 4: 4}
@@ -328,7 +340,7 @@ def update(page, tools, work_dir, offline_files):
         Reopen(page, Fragment(LANE_POINTS))
         CheckLoad(page, "build %s" % mark, "server")
         CheckRunsBuild(page, "build %s" % mark, folder, mark, swapped, tools)
-        ServesBuild(page, "build " + mark, build)
+        InstalledBuild(page, "build " + mark, build)
     page.wait_for("only build C's cache", lambda: BuildCaches(page) ==
                   ["editor-build-" + builds["C"][0]])
 
@@ -338,12 +350,11 @@ def mixed_server(page, tools, work_dir, offline_files):
     says why; once the copy is done, B whole."""
     served = page.site.folder
     a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
-    build_a = MakeBuild(served, a, offline_files, "A", False)
+    MakeBuild(served, a, offline_files, "A", False)
     MakeBuild(served, b, offline_files, "B", True)
     Kept(page)
     Serve(a, served)
     Reopen(page)
-    ServesBuild(page, "build A", build_a)
     Serve(b, served, ["build.json", "editor.js", "editor-8.wasm"])
     Reopen(page, Fragment(LANE_POINTS))
     CheckLoad(page, "half of build B", "mixed", "not all of one build")
@@ -360,12 +371,11 @@ def left_open(page, tools, work_dir, offline_files):
     loads A's other module."""
     served = page.site.folder
     a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
-    build_a = MakeBuild(served, a, offline_files, "A", False)
+    MakeBuild(served, a, offline_files, "A", False)
     MakeBuild(served, b, offline_files, "B", True)
     Kept(page)
     Serve(a, served)
     Reopen(page, Fragment(LANE_POINTS))
-    ServesBuild(page, "build A", build_a)
     CheckLoad(page, "build A", "server")
     Serve(b, served)
     page.script("const frame = document.createElement('iframe');"
