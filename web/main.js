@@ -6,6 +6,7 @@
 import { CreateCanvasView } from './canvas_view.js';
 import { CreateCurvePage } from './curve_page.js';
 import { StartEditor } from './editor_shell.js';
+import { OfflineNote, StartOffline } from './offline.js';
 import { CreatePageState } from './page_state.js';
 
 const byId = (id) => document.getElementById(id);
@@ -14,7 +15,7 @@ const pageState = CreatePageState(document.body, byId('status'));
 const view = CreateCanvasView(canvas, document.querySelector('header'));
 view.Watch();
 
-StartEditor({
+const started = StartEditor({
   canvas, view, pageState,
   buttons: { animation: byId('animation'), end: byId('end'), lanes: byId('lanes') },
   attach: (editor) => CreateCurvePage(editor, pageState, {
@@ -29,3 +30,10 @@ StartEditor({
   canvas.remove();
   pageState.Fail(error);
 });
+
+// The offline copy, kept by a worker where the browser gives the page one: the note beside
+// the status line stays while this load runs from it, and the status line says so once.
+Promise.all([StartOffline(byId('offline-note')), started]).then(([whereFrom]) => {
+  const note = OfflineNote(whereFrom);
+  if (note && pageState.running()) pageState.Say(`${pageState.said()} ${note}`);
+}).catch((error) => console.warn(error));

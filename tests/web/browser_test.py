@@ -103,9 +103,17 @@ def load(page, tools, work_dir, picture):
     foreign = [name for name in page.resources() if not name.startswith(page.site.origin)]
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
+    # The page's files, and what the worker that keeps its offline copy asks for once it
+    # is active: every file of the site.
+    page.script_promise("return navigator.serviceWorker.ready.then(r => r.active.state ==="
+                        " 'activated' || new Promise(done => r.active.onstatechange = done))")
     asked = sorted(set(page.site.server.requests))
-    # Every file of the page and the 8-lane module: main.js imports each of the others.
-    expected = sorted(["/" + name for name in PAGE_FILES] + ["/editor-8.wasm"])
+    # Every file of the page and the 8-lane module (main.js imports each of the others), and
+    # every file of the build (build.json lists them), which the offline copy keeps.
+    with open(os.path.join(page.site.folder, "build.json")) as listing:
+        kept = json.load(listing)["files"]
+    expected = sorted({"/" + name for name in PAGE_FILES + list(kept)} |
+                      {"/editor-8.wasm", "/build.json", "/service_worker.js"})
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
