@@ -355,7 +355,7 @@ def mixed_server(page, tools, work_dir, offline_files):
     Kept(page)
     Serve(a, served)
     Reopen(page)
-    Serve(b, served, ["build.json", "editor.js", "editor-8.wasm"])
+    Serve(b, served, ["build.json", "main.js", "editor-8.wasm"])
     Reopen(page, Fragment(LANE_POINTS))
     CheckLoad(page, "half of build B", "mixed", "not all of one build")
     CheckRunsBuild(page, "half of build B", a, "A", False, tools)
