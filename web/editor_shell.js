@@ -32,7 +32,7 @@ async function LoadForCanvas(lanes, context, changed) {
     { copyCanvas: (rects) => copy.Copy(rects), changed });
   const pixels = new ImageData(module.CanvasPixels(), module.width, module.height);
   copy = CreateCanvasCopy(context, pixels, kCallCostInPixels[CopyEngine(navigator.userAgent)]);
-  return { module, copy };
+  return { module, copy, lanes };
 }
 
 // The mouse's back and forward buttons would leave the page, and the edit with it.
@@ -49,7 +49,8 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   // A placing of points wakes the passes where they rest, also one that comes later than
   // the event that caused it (a file read, a module loaded).
   const Changed = () => passes.Wake();
-  let { module, copy } = await LoadForCanvas(ChosenLanes(), context, Changed);
+  // lanes: the width asked for, whose file module came from (the module says its own).
+  let { module, copy, lanes } = await LoadForCanvas(ChosenLanes(), context, Changed);
   view.SetFrameSize(module.width, module.height);
   let switching = false;
   let page = null;
@@ -69,8 +70,8 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   });
 
   function ShowModule() {
-    const shown = ModuleOf(module.lanes);
-    const other = ModuleOf(OtherLanes(module.lanes));
+    const shown = ModuleOf(lanes);
+    const other = ModuleOf(OtherLanes(lanes));
     const text = `Running ${shown.module}, ${module.lanes} lanes: the pixels of ` +
       `${shown.program}. The animation is ${module.Animating() ? 'on' : 'off'}.`;
     if (pageState.running()) pageState.Say(text);
@@ -133,14 +134,14 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
     if (!pageState.running() || switching) return;
     switching = true;
     try {
-      const next = await LoadForCanvas(OtherLanes(module.lanes), context, Changed);
+      const next = await LoadForCanvas(OtherLanes(lanes), context, Changed);
       if (!pageState.running()) return;
       queue.EndDrag();
       next.module.SetAnimating(module.Animating());
       next.module.Place(module.Points());
-      ({ module, copy } = next);
+      ({ module, copy, lanes } = next);
       const address = new URL(location.href);
-      address.searchParams.set('lanes', String(module.lanes));
+      address.searchParams.set('lanes', String(lanes));
       history.replaceState(history.state, '', address);
       ShowModule();
     } finally {
