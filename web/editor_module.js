@@ -52,17 +52,23 @@ export async function LoadEditorModule(source, { name, copyCanvas = () => {} } =
   const bytes = CheckedBytes(typeof source === 'string' ? await FetchBytes(source) : source,
     shownName);
   // The module's one import: its pass copies the frame to the canvas through it.
-  const page = { CopyCanvas: () => copyCanvas() };
+  const copies = { Noted: () => {} };
+  const page = { CopyCanvas: () => { copies.Noted(); copyCanvas(); } };
   const { instance } = await WebAssembly.instantiate(bytes, { page });
-  return EditorModule(instance.exports);
+  return EditorModule(instance.exports, copies);
 }
 
-function EditorModule(exports) {
+// copies.Noted is set here: the import calls it at each copy.
+function EditorModule(exports, copies) {
   const width = exports.EditorFrameWidth();
   const height = exports.EditorFrameHeight();
   const pointCount = exports.EditorControlPointCount();
   const Points = () => Array.from({ length: pointCount },
     (_, index) => Unpack(exports.EditorControlPoint(index)));
+  // The points the frame last copied was drawn from. A pass steps the animation after its
+  // copy, so while it runs the module's points are a step ahead of the frame on screen.
+  let shownPoints = null;
+  copies.Noted = () => { shownPoints = Points(); };
   return {
     // What the module is.
     lanes: exports.EditorLanes(),
@@ -77,6 +83,8 @@ function EditorModule(exports) {
 
     // The curve.
     Points,
+    // The points of the frame on screen: the module's own before the first copy.
+    ShownPoints: () => shownPoints ?? Points(),
     // The points moved, each into the frame, then the scene drawn once, as a drag's move
     // draws it, so that the next frame shown has its seam closed.
     Place(points) {
