@@ -6,6 +6,7 @@
 import { CurveAddressFragment, ReadCurveAddress } from './curve_address.js';
 import { SaveCanvasPicture, SaveCurveSvg } from './export.js';
 import { PointsPanel } from './points_panel.js';
+import { QuotedText, ShortText } from './quoted_text.js';
 
 // editor: { current() }, the running module; pageState: the page's state and status line;
 // elements: the canvas, the link's box and field, the reset and panel buttons, the
@@ -17,7 +18,10 @@ export function CreateCurvePage(editor, pageState, elements) {
   const limits = [module().width - 1, module().height - 1];
   const initialPoints = module().Points();
   const panel = PointsPanel(elements.panelFields, elements.panelMessage, initialPoints.length,
-    limits, Commit);
+    limits, Commit, Cancel);
+  // The points as the page last named them (address and fields), to tell which one a drag
+  // moved.
+  let namedPoints = initialPoints;
 
   function Points() { return module().Points(); }
   function PointAt(index) { return Points()[index]; }
@@ -38,16 +42,31 @@ export function CreateCurvePage(editor, pageState, elements) {
   }
 
   // While the animation runs, the points change on every frame: the address and the
-  // fields follow once it stops.
+  // fields follow once it stops. The link field, once shown, follows the address.
   function ShowFields() {
     if (!Animating()) panel.Show(Points());
   }
-  function WriteAddress() {
-    if (!Animating()) history.replaceState(history.state, '', Link(Points()));
+  function WriteAddress(points = Points(), always = false) {
+    if (Animating() && !always) return;
+    history.replaceState(history.state, '', Link(points));
+    FollowLink();
+  }
+  function FollowLink() {
+    if (!linkBox.hidden) linkField.value = location.href;
+  }
+
+  // A sentence on typing that the page took back; '' where there was none.
+  function DroppedNote(dropped) {
+    const fresh = dropped.filter((typing) => !typing.marked);
+    if (fresh.length === 0) return '';
+    const named = fresh.map(({ index, axis, text }) =>
+      `Point ${index} ${'xy'[axis]}` + (text === '' ? '' : ` (${QuotedText(text)})`));
+    return ` What was typed in ${named.join(', ')} was not used: the fields show the points.`;
   }
 
   // The curve of the address, or the initial one where the address cannot be read whole;
-  // returns what to say, or null where the address holds nothing at the start.
+  // returns what to say, or null where the address holds nothing at the start. Points
+  // moved to the frame's edge are written back, so that the address names the curve shown.
   function OpenAddress(atStart) {
     if (location.hash === '' && atStart) return null;
     if (location.hash === '') {
@@ -64,14 +83,17 @@ export function CreateCurvePage(editor, pageState, elements) {
     Place(placed);
     const moved = read.points.flatMap(([x, y], index) =>
       (x === placed[index][0] && y === placed[index][1]) ? [] :
-        [`point ${index} from (${x}, ${y}) to (${placed[index].join(', ')})`]);
+        [`point ${index} from (${read.written[index].map(ShortText).join(', ')}) to ` +
+          `(${placed[index].join(', ')})`]);
     if (moved.length === 0) return 'The curve in the address is shown.';
+    WriteAddress(placed);
     return 'The curve in the address is shown. Points outside the ' +
       `${limits[0] + 1} × ${limits[1] + 1} frame were moved to its edge, as a drag moves ` +
       `them: ${moved.join('; ')}.`;
   }
 
-  function Commit(index, axis, value) {
+  function Commit(index, axis, value, text) {
+    if (!pageState.running()) return;
     const point = PointAt(index);
     const name = 'xy'[axis];
     if (value === null) {
@@ -86,14 +108,27 @@ export function CreateCurvePage(editor, pageState, elements) {
     const now = PointAt(index);
     panel.ShowPoint(index, now);
     WriteAddress();
+    Named();
+    // The number as typed: as a number, 400 nines are Infinity.
+    const written = ShortText(text.trim());
     const notes = [`Point ${index} is at (${now.join(', ')}).`];
     if (!Number.isInteger(value)) {
-      notes.push(`${value} is not a whole pixel: ${name} is the pixel it lies in, as for a drag.`);
+      notes.push(`${written} is not a whole pixel: ${name} is the pixel it lies in, as for ` +
+        'a drag.');
     }
     if (Math.floor(value) !== now[axis]) {
-      notes.push(`${value} lies outside the frame: ${name} is on its edge, as a drag puts it.`);
+      notes.push(`${written} lies outside the frame: ${name} is on its edge, as a drag puts ` +
+        'it.');
     }
     Say(notes.join(' '));
+  }
+
+  // Escape in a field: its typing is taken back, and the editor runs on.
+  function Cancel(index, axis, typing) {
+    const name = `Point ${index} ${'xy'[axis]}`;
+    Say((typing === null ? `Escape in ${name} had no typing to cancel.` :
+      `The typing in ${name} was cancelled: it shows ${PointAt(index)[axis]} again.`) +
+      ' Escape outside the fields ends the editor.');
   }
 
   async function CopyLink() {
@@ -139,12 +174,32 @@ export function CreateCurvePage(editor, pageState, elements) {
     Place(initialPoints);
     ShowFields();
     WriteAddress();
+    Named();
     Say(Animating() ? 'The initial curve is back, and the animation moves it on.' :
       'The initial curve is back.');
   }
 
+  // Where the drag left the point it moved.
+  function DragNote() {
+    if (Animating()) {
+      return 'The animation moves the points on: the address and the fields follow once ' +
+        'it stops.';
+    }
+    const points = Points();
+    const moved = points.flatMap(([x, y], index) =>
+      (x === namedPoints[index][0] && y === namedPoints[index][1]) ? [] :
+        [`Point ${index} is at (${x}, ${y}).`]);
+    return moved.length === 0 ? 'The drag moved no point.' : moved.join(' ');
+  }
+
+  // The points the page names from now: the address's, the fields' and the status's.
+  function Named() {
+    if (!Animating()) namedPoints = Points();
+  }
+
   const said = OpenAddress(true);
   ShowFields();
+  Named();
   if (said) Say(`${pageState.said()} ${said}`);
   for (const [button, action] of [[elements.copyLinkButton, CopyLink],
     [elements.saveSvgButton, SaveSvg], [elements.savePictureButton, SavePicture],
@@ -155,23 +210,40 @@ export function CreateCurvePage(editor, pageState, elements) {
   // A fragment typed into the address bar changes the address without a reload.
   window.addEventListener('hashchange', () => {
     if (!pageState.running()) return;
-    Say(OpenAddress(false));
+    const dropped = panel.DropTyped();
+    const said = OpenAddress(false);
+    FollowLink();
     ShowFields();
+    Named();
+    Say(said + DroppedNote(dropped));
   });
+  // The address and the fields name the points of the last frame shown, which the module
+  // then holds too, so that a file saved later names the same curve; nothing typed counts.
   pageState.OnEnd(() => {
+    const dropped = panel.DropTyped();
+    const shown = module().ShownPoints();
+    Place(shown);
+    panel.Show(shown);
     panel.Disable();
+    WriteAddress(shown, true);
     resetButton.disabled = true;
+    if (dropped.length > 0) Say(pageState.said() + DroppedNote(dropped));
   });
 
   return {
     DragEnded() {
       ShowFields();
       WriteAddress();
+      Say(DragNote());
+      Named();
     },
     AnimationSwitched() {
+      const dropped = Animating() ? panel.DropTyped() : [];
       panel.SetReadOnly(Animating());
       ShowFields();
       WriteAddress();
+      Named();
+      if (dropped.length > 0) Say(pageState.said() + DroppedNote(dropped));
     },
   };
 }

@@ -56,20 +56,29 @@ export async function LoadEditorModule(source,
     shownName);
   let memory = null;
   // The module's one import: its pass copies what changed to the canvas through it.
+  const copies = { Noted: () => {} };
   const page = {
-    CopyCanvas: (rects, count) => copyCanvas(new Int32Array(memory.buffer, rects, count * 4)),
+    CopyCanvas: (rects, count) => {
+      copies.Noted();
+      copyCanvas(new Int32Array(memory.buffer, rects, count * 4));
+    },
   };
   const { instance } = await WebAssembly.instantiate(bytes, { page });
   memory = instance.exports.memory;
-  return EditorModule(instance.exports, changed);
+  return EditorModule(instance.exports, copies, changed);
 }
 
-function EditorModule(exports, changed) {
+// copies.Noted is set here: the import calls it at each copy.
+function EditorModule(exports, copies, changed) {
   const width = exports.EditorFrameWidth();
   const height = exports.EditorFrameHeight();
   const pointCount = exports.EditorControlPointCount();
   const Points = () => Array.from({ length: pointCount },
     (_, index) => Unpack(exports.EditorControlPoint(index)));
+  // The points the frame last copied was drawn from. A pass steps the animation after its
+  // copy, so while it runs the module's points are a step ahead of the frame on screen.
+  let shownPoints = null;
+  copies.Noted = () => { shownPoints = Points(); };
   return {
     // What the module is.
     lanes: exports.EditorLanes(),
@@ -84,6 +93,8 @@ function EditorModule(exports, changed) {
 
     // The curve.
     Points,
+    // The points of the frame on screen: the module's own before the first copy.
+    ShownPoints: () => shownPoints ?? Points(),
     // The points moved, each into the frame, then the scene drawn once, as a drag's move
     // draws it, so that the next frame shown has its seam closed.
     Place(points) {

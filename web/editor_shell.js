@@ -35,6 +35,17 @@ async function LoadForCanvas(lanes, context, changed) {
   return { module, copy, lanes };
 }
 
+// The canvas's accessible name, as what it shows and what can be done with it change.
+const kCanvasNames = {
+  idle: 'The editor\'s frame: the curve in white, its control polygon in green and its ' +
+    'control points as red squares. To move a point without dragging, type its x and y in ' +
+    'the Points panel (the Points panel button opens it).',
+  animating: 'The editor\'s frame, animating: the curve in white moves on every frame, ' +
+    'without its polygon and points. F1 or the Animation button stops it.',
+  ended: 'The editor\'s last frame, as it was when the editor ended; nothing can be moved ' +
+    'any more. Reload the page to edit again.',
+};
+
 // The mouse's back and forward buttons would leave the page, and the edit with it.
 function KeepHistoryButtons(event) {
   if (event.button === 3 || event.button === 4) event.preventDefault();
@@ -79,6 +90,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
     buttons.lanes.textContent = `Switch to ${other.lanes} lanes (${other.module}, the ` +
       `pixels of ${other.program})`;
     buttons.animation.setAttribute('aria-pressed', module.Animating() ? 'true' : 'false');
+    canvas.setAttribute('aria-label', kCanvasNames[module.Animating() ? 'animating' : 'idle']);
   }
 
   // The frame pass of every shell (editor/frame_pass.h): the module draws, copies and
@@ -181,6 +193,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   }
 
   pageState.OnEnd(() => {
+    canvas.setAttribute('aria-label', kCanvasNames.ended);
     passes.Stop();
     queue.Stop();
     Listen(false);

@@ -4,10 +4,18 @@
 
 export function CreatePageState(body, statusLine) {
   const endListeners = [];
+  // A shorter sentence keeps the line's height, so that the canvas below it stays where it
+  // is under the pointer from one edit to the next; a new size of the window lets it
+  // settle.
+  window.addEventListener('resize', () => { statusLine.style.minHeight = ''; });
+  function Show(text) {
+    statusLine.style.minHeight = `${statusLine.getBoundingClientRect().height}px`;
+    statusLine.textContent = text;
+  }
 
   function Set(state, text, ended) {
     body.dataset.state = state;
-    statusLine.textContent = text;
+    Show(text);
     statusLine.className = ended ? 'ended' : '';
   }
 
@@ -16,7 +24,7 @@ export function CreatePageState(body, statusLine) {
     running: () => body.dataset.state === 'running',
     // What the status line says now.
     said: () => statusLine.textContent,
-    Say(text) { statusLine.textContent = text; },
+    Say: Show,
     Run(text) { Set('running', text, false); },
     // Once: the editor ends, and everyone who asked hears of it.
     End() {

@@ -9,12 +9,16 @@ PAGE_FILES is the build's list of the page's files, one a line (page_files.txt);
 one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
+import base64
+import io
 import json
 import math
 import os
 import shutil
 import sys
 import time
+
+from PIL import Image
 
 from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site
 
@@ -298,11 +302,21 @@ def lane_switch(page, tools, work_dir, picture):
     for key in ["ArrowDown", "ArrowDown"]:
         page.key(key)
     page.wait_frames(10)
-    if "editor-8.wasm" not in page.status() or "lanes=4" in page.script("return location.href"):
-        raise Failure("a key on the focused switch changed the module: " + page.status())
+    switch = page.script("return document.getElementById('lanes').textContent")
+    if "Switch to 4 lanes" not in switch or "lanes=4" in page.script("return location.href"):
+        raise Failure("a key on the focused switch changed the module: " + switch)
+    page.script(FIRST_COPY_OF_NEXT_MODULE)
     page.click_element("lanes")
     page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
     page.wait_for_frame("the same points under the 4-lane module", tools[4].frame(moved))
+    page.wait_for("the first frame of the 4-lane module", lambda: page.script(
+        "return window.firstOfNext !== null"))
+    first = Image.open(io.BytesIO(base64.b64decode(page.script(
+        "return window.firstOfNext").split(",", 1)[1]))).convert("RGB")
+    if first.tobytes() != tools[4].frame(moved).tobytes():
+        raise Failure("the first frame after the switch is not the steady 4-lane frame: %s"
+                      % page.describe_difference("first-after-switch", tools[4].frame(moved),
+                                                 first))
     if "lanes=4" not in page.script("return location.href"):
         raise Failure("the address does not keep the choice")
     page.open("?lanes=4")
@@ -310,6 +324,25 @@ def lane_switch(page, tools, work_dir, picture):
     page.click_element("lanes")
     page.wait_for("the 8-lane module", lambda: "editor-8.wasm" in page.status())
     page.wait_for_frame("the initial points under the 8-lane module", tools[8].frame())
+
+
+# Keeps, as a PNG address in window.firstOfNext, the first frame that another module than
+# the running one copies to the canvas: each module's copies come from its own memory.
+FIRST_COPY_OF_NEXT_MODULE = """
+const put = CanvasRenderingContext2D.prototype.putImageData;
+let running = null;
+window.firstOfNext = null;
+CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+  running = running ?? image.data.buffer;
+  if (image.data.buffer !== running && window.firstOfNext === null) {
+    const copy = document.createElement('canvas');
+    [copy.width, copy.height] = [image.width, image.height];
+    put.call(copy.getContext('2d'), image, 0, 0);
+    window.firstOfNext = copy.toDataURL();
+  }
+  return put.call(this, image, ...rest);
+};
+"""
 
 
 def EdgeProbes(page):

@@ -284,6 +284,41 @@ for (const touch of kTouches) {
     'the other module draws the same curve, animating');
 }
 
+// --- the page's owner of the module (web/editor_module.js): its points, and placing them --
+// Placed points are drawn at once, so that the first frame copied after them, the first
+// of a module that takes over from another, is the steady one: seam closed.
+{
+  const { module } = await LoadModule(modulePath);
+  const points = module.Points();
+  Check(JSON.stringify(points[2]) === '[500,90]' && points.length === 9,
+    `the owner's points: ${JSON.stringify(points)}`);
+  const placed = points.map(([x, y], index) => index === 4 ? [1279, 0] : [x, y]);
+  module.SetAnimating(false);
+  module.Place(placed);
+  module.RunPass();
+  const editor = { ...module.exports };
+  CheckCanvas(editor, { points: [[4, 1279, 0]], passes: 2 },
+    'the first frame copied after Place is the steady frame of the placed points');
+  Check(JSON.stringify(module.ShownPoints()) === JSON.stringify(placed),
+    'the shown points are those of the frame copied');
+}
+{
+  // While animating, a pass steps after its copy: the frame on screen is a step behind.
+  // After five passes it shows the points after four steps, as the scene tool draws them.
+  const { module } = await LoadModule(modulePath);
+  const { module: behind } = await LoadModule(modulePath);
+  module.SetAnimating(true);
+  behind.SetAnimating(true);
+  for (let pass = 0; pass < 5; ++pass) module.RunPass();
+  for (let pass = 0; pass < 4; ++pass) behind.RunPass();
+  CheckCanvas({ ...module.exports }, { animating: true, steps: 4, passes: 1 },
+    'animating, five passes');
+  Check(JSON.stringify(module.ShownPoints()) === JSON.stringify(behind.Points()) &&
+    JSON.stringify(module.Points()) !== JSON.stringify(behind.Points()),
+    'the shown points are those after four steps, which the frame on screen shows; the ' +
+    'module\'s own are a step further');
+}
+
 // --- keys ---------------------------------------------------------------------------------
 {
   const editor = await LoadModule(modulePath);

@@ -2,11 +2,15 @@
 // the pass before it copied to the canvas, whatever came in the same display frame, and
 // nothing reaches the module before the first pass.
 //   node queue_test.mjs MODULE TOOL
-import { CreateEventQueue, kPassesPerDisplayFrame } from '../../web/event_queue.js';
+import { CreateEventQueue } from '../../web/event_queue.js';
 import { CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame } from './scenes.mjs';
 
 const [modulePath, tool] = process.argv.slice(2);
 const kMouse = 1;
+const kFinger = 2;
+// The passes a display frame runs at most while messages wait, as the page says it does
+// (docs/web.md): the test's own figure, not the queue's constant.
+const kPassesPerBusyFrame = 3;
 
 let failures = 0;
 function Check(condition, what) {
@@ -110,9 +114,9 @@ for (const testCase of kCases) {
   for (const event of testCase.events) queue.Push(event);
   Check(editor.copies === testCase.before, `${testCase.name}: nothing runs on arrival`);
   const passes = queue.RunDisplayFrame();
-  Check(passes === Math.min(kPassesPerDisplayFrame, testCase.events.length),
+  Check(passes === Math.min(kPassesPerBusyFrame, testCase.events.length),
     `${testCase.name}: the display frame runs a pass per waiting event, at most ` +
-    `${kPassesPerDisplayFrame}: ${passes}`);
+    `${kPassesPerBusyFrame}: ${passes}`);
   RunUntilEmpty(queue);
   CheckPresses(presses, testCase.name);
   CheckFrame(editor, { points: testCase.expect, passes: 2 }, `${testCase.name}: the frame after`);
@@ -129,6 +133,35 @@ for (const testCase of kCases) {
     `${queue.waitingCount()}`);
   RunUntilEmpty(queue);
   CheckFrame(editor, { points: [[2, 700, 290]], passes: 2 }, 'the point is at the latest move');
+}
+
+// Moves of two pointers are two messages, each with its own position: a finger's move
+// between the mouse's does not take the place of the mouse's, which drags the point.
+{
+  const { editor, queue } = await QueuedEditor();
+  queue.RunPass();
+  queue.Push(Down(497, 90));
+  queue.Push(Move(812, 433));
+  queue.Push({ ...Move(100, 900), pointerId: kFinger });
+  queue.Push(kUp);
+  Check(queue.waitingCount() === 4, `a press, two pointers' moves and a release wait as 4 ` +
+    `messages: ${queue.waitingCount()}`);
+  RunUntilEmpty(queue);
+  CheckFrame(editor, { points: [[2, 812, 433]], passes: 2 },
+    'the mouse drags the point where its own move went');
+}
+
+// A pointer whose first message is a move, its button down since before (pressed outside
+// the canvas), presses nothing: only a button newly down on a move is a press.
+{
+  const { editor, queue, presses } = await QueuedEditor();
+  queue.RunPass();
+  queue.Push(Move(497, 90));
+  queue.Push(Move(812, 433));
+  RunUntilEmpty(queue);
+  Check(presses.length === 0 && !editor.module.Dragging(),
+    `a first move with the button down grabs nothing: ${presses.length} presses`);
+  CheckFrame(editor, { passes: 2 }, 'the points stay where they were');
 }
 
 // Once the editor has ended, nothing more is taken.
