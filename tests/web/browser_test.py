@@ -329,12 +329,14 @@ def lane_switch(page, tools, work_dir, picture):
 # Keeps, as a PNG address in window.firstOfNext, the first frame that another module than
 # the running one copies to the canvas: each module's copies come from its own memory.
 FIRST_COPY_OF_NEXT_MODULE = """
+// The first copy of each module's pixels, in order: a page at rest copies nothing, so the
+// module that copies first after this may be the next one as well as the running one.
 const put = CanvasRenderingContext2D.prototype.putImageData;
-let running = null;
+const seen = [];
 window.firstOfNext = null;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-  running = running ?? image.data.buffer;
-  if (image.data.buffer !== running && window.firstOfNext === null) {
+  if (!seen.includes(image.data.buffer)) {
+    seen.push(image.data.buffer);
     const copy = document.createElement('canvas');
     [copy.width, copy.height] = [image.width, image.height];
     put.call(copy.getContext('2d'), image, 0, 0);
