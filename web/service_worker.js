@@ -3,13 +3,14 @@
 // file), and a page runs the files of one build only, from the page itself to the module
 // that the lane switch loads later:
 // - a load asks the server for its build list first, past every cache, and runs that build
-//   whole, fetched and checked file by file the first time; the page that the browser is
-//   replacing keeps its own build;
+//   whole, fetched and checked file by file the first time; a page left open keeps the
+//   build it loaded, whatever the loads after it run;
 // - where the server cannot be reached, or its files are not one build (half copied), the
 //   load runs the newest build kept whole here, and tells the page so;
 // - a page this worker did not open (the first visit) is left to the network.
 // Each build writes its identity into this file: the browser, which compares the worker's
-// bytes at each load, then installs a new worker, whose activation drops what no page runs.
+// bytes at each load, then installs a new worker. What no open page runs goes as a worker
+// starts and as each page asks where its load came from.
 'use strict';
 
 const kBuild = 'unbuilt';

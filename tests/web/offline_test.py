@@ -345,15 +345,22 @@ def update(page, tools, work_dir, offline_files):
                   ["editor-build-" + builds["C"][0]])
 
 
+def ServeA(page, work_dir, offline_files):
+    """Builds A and B (the modules swapped) made of the site, and A served once the first
+    visit's build is kept; returns their folders."""
+    a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
+    MakeBuild(page.site.folder, a, offline_files, "A", False)
+    MakeBuild(page.site.folder, b, offline_files, "B", True)
+    Kept(page)
+    Serve(a, page.site.folder)
+    return a, b
+
+
 def mixed_server(page, tools, work_dir, offline_files):
     """A server caught halfway through copying build B over A: the page runs A whole and
     says why; once the copy is done, B whole."""
     served = page.site.folder
-    a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
-    MakeBuild(served, a, offline_files, "A", False)
-    MakeBuild(served, b, offline_files, "B", True)
-    Kept(page)
-    Serve(a, served)
+    a, b = ServeA(page, work_dir, offline_files)
     Reopen(page)
     Serve(b, served, ["build.json", "main.js", "editor-8.wasm"])
     Reopen(page, Fragment(LANE_POINTS))
@@ -370,11 +377,7 @@ def left_open(page, tools, work_dir, offline_files):
     loaded after the server took build B (the modules swapped), runs B: its switch still
     loads A's other module."""
     served = page.site.folder
-    a, b = (os.path.join(work_dir, "build-" + mark) for mark in "AB")
-    MakeBuild(served, a, offline_files, "A", False)
-    MakeBuild(served, b, offline_files, "B", True)
-    Kept(page)
-    Serve(a, served)
+    a, b = ServeA(page, work_dir, offline_files)
     Reopen(page, Fragment(LANE_POINTS))
     CheckLoad(page, "build A", "server")
     Serve(b, served)
