@@ -200,6 +200,11 @@ EDITOR_EXPORT("EditorCurveTextCapacity") std::int32_t EditorCurveTextCapacity() 
     return kCurveTextMaxInput;
 }
 
+// The most bytes that the curve's text after # may have: the page's sentences name it.
+EDITOR_EXPORT("EditorCurveTextMaxLength") std::int32_t EditorCurveTextMaxLength() {
+    return kCurveTextMaxLength;
+}
+
 // Reads length bytes of the buffer (a longer length is refused unread, as too long) and
 // gives the code: 0 read, 1 too long, 2 broken %-code, 3 link without #, 4 another part
 // than points=, 5 points= twice, 6 points= empty, 7 a pair not x,y, 8 not nine pairs.

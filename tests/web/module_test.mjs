@@ -23,6 +23,7 @@ const kExports = [
   'EditorCurveTextFragmentEnd', 'EditorCurveTextPoint', 'EditorCurveTextWrittenX',
   'EditorCurveTextWrittenY', 'EditorCurveTextPairBegin', 'EditorCurveTextPairEnd',
   'EditorCurveTextClamped', 'EditorPlaceReadCurve', 'EditorWriteCurveText',
+  'EditorCurveTextMaxLength',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
