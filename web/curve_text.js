@@ -10,7 +10,7 @@ function Decoded(read, range) {
   const text = read.Text(range);
   try {
     return decodeURIComponent(text);
-  } catch (error) {
+  } catch {
     return text;
   }
 }

@@ -43,8 +43,11 @@ export function CreateUndoRedo({ buttons, module, push, running }) {
   buttons.undo.setAttribute('aria-keyshortcuts', `${modifier}+Z`);
   buttons.redo.setAttribute('aria-keyshortcuts', `${modifier}+Y ${modifier}+Shift+Z`);
 
-  const Undo = () => push({ type: 'key', code: module().ctrlKeys.Z, modifiers: { ctrl: true } });
-  const Redo = () => push({ type: 'key', code: module().ctrlKeys.Y, modifiers: { ctrl: true } });
+  const Key = (letter, shift = false) => push({
+    type: 'key', code: module().ctrlKeys[letter], modifiers: { ctrl: true, shift },
+  });
+  const Undo = () => Key('Z');
+  const Redo = () => Key('Y');
   buttons.undo.addEventListener('click', Undo);
   buttons.redo.addEventListener('click', Redo);
 
@@ -62,7 +65,7 @@ export function CreateUndoRedo({ buttons, module, push, running }) {
     if (!held || event.altKey || !running() || IsTextField(event.target)) return false;
     const key = event.key.toLowerCase();
     if (key === 'z') {
-      push({ type: 'key', code: module().ctrlKeys.Z, modifiers: { ctrl: true, shift: event.shiftKey } });
+      Key('Z', event.shiftKey);
     } else if (key === 'y') {
       Redo();
     } else {

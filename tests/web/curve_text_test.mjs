@@ -80,7 +80,8 @@ const module = editor.module;
     // A page hands the module text: every case must be UTF-8, as the table's are.
     const text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     const answer = Answer(module.ReadCurveText(text));
-    Check(answer === expected, `line ${line}: ${answer.slice(0, 200)}, not ${expected.slice(0, 200)}`);
+    Check(answer === expected,
+      `line ${line}: ${answer.slice(0, 200)}, not ${expected.slice(0, 200)}`);
   }
   console.log(`ok   ${cases.length} texts of the table read as it answers`);
 }
