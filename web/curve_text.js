@@ -32,6 +32,7 @@ function Reason(read, module) {
     case 'link-without-curve':
       return `it is a link with no # before a curve: ${QuotedAddressText(refused)}`;
     case 'other-part':
+      if (read.fragment[0] === read.fragment[1]) return 'it holds no text';
       return `it holds ${QuotedAddressText(Decoded(read, read.refused))}, and it can hold only ` +
         `points=x0,y0;…;x${count - 1},y${count - 1}`;
     case 'points-twice':

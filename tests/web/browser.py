@@ -273,10 +273,13 @@ class Page:
     def paste(self, text):
         """The browser's paste of text/plain where the focus is, as Ctrl+V or the menu's
         Paste fires it. A headless browser's clipboard is its own and reaches no key, so
-        the event is made here, as the browser would make it."""
+        the event is made here, as the browser would make it. Firefox gives a made event
+        an empty clipboardData of its own whatever it is handed: the data is set on the
+        event itself."""
         self.script("const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
-                    "(document.activeElement || document.body).dispatchEvent(new ClipboardEvent("
-                    "'paste', {clipboardData: data, bubbles: true, cancelable: true}));", text)
+                    "const paste = new ClipboardEvent('paste', {bubbles: true, cancelable: true});"
+                    "Object.defineProperty(paste, 'clipboardData', {value: data});"
+                    "(document.activeElement || document.body).dispatchEvent(paste);", text)
 
     def click_element(self, element_id):
         left, top, width, height = self.script(
