@@ -103,6 +103,19 @@ const module = editor.module;
   console.log('ok   the written text reads back, and is the address the page writes');
 }
 
+// --- text beyond ASCII -----------------------------------------------------------------------
+// The module reads bytes: a link with a host in another script reads whole, and what it
+// refuses is quoted from the text as it was pasted.
+{
+  const curve = 'points=10,20;40,700;500,90;600,700;999,70;999,170;999,470;209,230;129,888';
+  const link = module.ReadCurveText(`https://bücher.example/kurve?lanes=4#${curve}`);
+  Check(link.code === 'read' && link.points[8].join(',') === '129,888',
+    `a link with a host beyond ASCII reads as its curve: ${link.code}`);
+  const words = ReadCurveText(module, 'Kurve: “points=1,2”');
+  Check(words.error === 'it holds “Kurve: “points=1,2””, and it can hold only ' +
+    'points=x0,y0;…;x8,y8', `words beyond ASCII are quoted as pasted: ${words.error}`);
+}
+
 // --- the page's sentences --------------------------------------------------------------------
 // Numbers are quoted as the text writes them, however large; parts and pairs as they are
 // written, decoded, with control characters shown as such.
