@@ -1010,7 +1010,9 @@ CASES = {
     "undo-redo": (undo_redo, {}, ALL),
     "undo-lane-switch": (undo_lane_switch, {}, ALL),
     "device-pixel-ratio-2": (one_to_one, {"scale": 2}, ALL),
-    "small-window": (small_window, {"window": (760, 560)}, ALL),
+    # Tall enough that the canvas's red squares stay about 2 CSS pixels below a header of
+    # three rows of buttons: WebDriver moves Firefox's pointer by whole CSS pixels only.
+    "small-window": (small_window, {"window": (760, 620)}, ALL),
     "small-window-ratio-2": (small_window, {"window": (700, 560), "scale": 2}, ALL),
     "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
     # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
