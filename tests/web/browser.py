@@ -449,7 +449,7 @@ KEY_NAMES = {"F1": "F1", "Escape": "ESCAPE", "ArrowDown": "ARROW_DOWN", "Enter":
 # WebDriver's code points for the same keys.
 KEY_VALUES = {"F1": "\ue031", "Escape": "\ue00c", "ArrowDown": "\ue015", "Enter": "\ue007",
               "Space": " ", "Tab": "\ue004"}
-MODIFIER_VALUES = {"CONTROL": "\ue009", "SHIFT": "\ue008"}
+MODIFIER_VALUES = {"CONTROL": "\ue009", "SHIFT": "\ue008", "META": "\ue03d"}
 # Firefox activates a focused button on Return, which WebDriver names apart from Enter.
 KEY_VALUES["Enter"] = "\ue006"
 

@@ -987,6 +987,36 @@ def undo_lane_switch(page, tools, work_dir, picture):
     TakeStep(page, tools[8], "Ctrl+Z", [], "Undone: the drag of point 2.")
 
 
+def undo_mac_keys(page, tools, work_dir, picture):
+    """On a Mac, Cmd takes Ctrl's place: Cmd+Z undoes and Cmd+Shift+Z redoes, while Ctrl+Z
+    is another key there, and the buttons name the Cmd keys."""
+    tool = tools[8]
+    handle = page.preload("Object.defineProperty(Navigator.prototype, 'platform', "
+                          "{get: () => 'MacIntel'}); if (window.NavigatorUAData) "
+                          "Object.defineProperty(NavigatorUAData.prototype, 'platform', "
+                          "{get: () => 'macOS'});")
+    try:
+        page.open()
+    finally:
+        page.unpreload(handle)
+    Start(page, tool)
+    shortcuts = page.script("return ['undo', 'redo'].map(id => document.getElementById(id)"
+                            ".getAttribute('aria-keyshortcuts'))")
+    if shortcuts != ["Meta+Z", "Meta+Y Meta+Shift+Z"]:
+        raise Failure("on a Mac the buttons name %s" % shortcuts)
+    end = DragPoint(page, MARKER_PRESS[2], (700, 500))
+    moved = [(2,) + end]
+    page.wait_for_frame("point 2 dragged", tool.frame(moved))
+    page.chord(["CONTROL"], "z")
+    page.wait_frames(10)
+    if page.screen_frame().tobytes() != tool.frame(moved).tobytes():
+        raise Failure("Ctrl+Z undid on a Mac")
+    page.chord(["META"], "z")
+    page.wait_for_frame("Cmd+Z", tool.frame())
+    page.chord(["META", "SHIFT"], "z")
+    page.wait_for_frame("Cmd+Shift+Z", tool.frame(moved))
+
+
 ALL = ("chromium", "firefox", "webkit")
 DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
                   1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
@@ -1009,6 +1039,8 @@ CASES = {
     "lane-switch": (lane_switch, {}, ALL),
     "undo-redo": (undo_redo, {}, ALL),
     "undo-lane-switch": (undo_lane_switch, {}, ALL),
+    # WebKitGTK's driver has no script to run before the page's own.
+    "undo-mac-keys": (undo_mac_keys, {}, ("chromium", "firefox")),
     "device-pixel-ratio-2": (one_to_one, {"scale": 2}, ALL),
     # Tall enough that the canvas's red squares stay about 2 CSS pixels below a header of
     # three rows of buttons: WebDriver moves Firefox's pointer by whole CSS pixels only.
