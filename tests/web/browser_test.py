@@ -958,6 +958,17 @@ def undo_redo(page, tools, work_dir, picture):
     page.wait_for_frame("point 3 dragged after an undo", tool.frame(scenes[2] + [(3,) + end]))
     WaitUndoButtons(page, "a drag after an undo", (True, False))
     TakeStep(page, tool, "Ctrl+Z", scenes[2], "Undone: the drag of point 3.")
+    # While the animation runs nothing is undone; once it stops, what it moved is a step.
+    page.key("F1")
+    page.wait_for("the animation to start",
+                  lambda: page.screen_frame().tobytes() != tool.frame(scenes[2]).tobytes())
+    WaitUndoButtons(page, "while animating", (False, False))
+    page.chord(["CONTROL"], "z")
+    page.key("F1")
+    WaitUndoButtons(page, "the animation stopped", (True, False))
+    if "Undone" in page.status():
+        raise Failure("Ctrl+Z undid while animating: %s" % page.status())
+    TakeStep(page, tool, "Undo", scenes[2], "Undone: the animation’s moves.")
     page.click_element("end")
     page.wait_for("the end", lambda: page.state() == "ended")
     WaitUndoButtons(page, "after the end", (False, False))
