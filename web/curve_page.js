@@ -2,8 +2,11 @@
 // link to copy, the files to save, the points panel and the reset. The running editor
 // (editor_shell.js) tells this file when an edit is over: a drag ended, the animation
 // switched; the page state (page_state.js), when the editor ended. The points always come
-// from the running module (editor_module.js), and go into it as a drag puts them there.
-import { CurveAddressFragment, ReadCurveAddress } from './curve_address.js';
+// from the running module (editor_module.js), and go into it as a drag puts them there:
+// each committed edit as one step that undo takes back.
+import { CurveAddressFragment } from './curve_address.js';
+import { MovedNote, ReadCurveText } from './curve_text.js';
+import { IsTextField, StepSentence } from './undo_redo.js';
 import { SaveCanvasPicture, SaveCurveSvg } from './export.js';
 import { PointsPanel } from './points_panel.js';
 import { QuotedText, ShortText } from './quoted_text.js';
@@ -27,7 +30,12 @@ export function CreateCurvePage(editor, pageState, elements) {
   function PointAt(index) { return Points()[index]; }
   function Animating() { return module().Animating(); }
   function Say(text) { pageState.Say(text); }
-  function Place(points) { module().Place(points); }
+  // kind: the step that undo takes back ('panel', 'reset', 'address', 'paste', 'file'),
+  // or null for none (the address at load).
+  function Place(points, kind, point) {
+    if (kind) module().PlaceAsStep(points, kind, point);
+    else module().PlaceWithoutStep(points);
+  }
 
   // Where a drag to this coordinate puts a point: the pixel the position lies in, brought
   // into the frame.
@@ -65,31 +73,24 @@ export function CreateCurvePage(editor, pageState, elements) {
   }
 
   // The curve of the address, or the initial one where the address cannot be read whole;
-  // returns what to say, or null where the address holds nothing at the start. Points
-  // moved to the frame's edge are written back, so that the address names the curve shown.
+  // returns what to say, or null where the address holds nothing at the start. Opened
+  // later (a hash change), it is one step. Points moved to the frame's edge are written
+  // back, so that the address names the curve shown.
   function OpenAddress(atStart) {
     if (location.hash === '' && atStart) return null;
+    const kind = atStart ? null : 'address';
     if (location.hash === '') {
-      Place(initialPoints);
+      Place(initialPoints, kind);
       return 'The address holds no curve: the initial curve is shown.';
     }
-    const read = ReadCurveAddress(location.hash, initialPoints.length);
+    const read = ReadCurveText(module(), location.hash);
     if (read.error) {
-      Place(initialPoints);
+      Place(initialPoints, kind);
       return `The address was not read: ${read.error}. The initial curve is shown.`;
     }
-    const placed = read.points.map(
-      ([x, y]) => [FramePixel(x, limits[0]), FramePixel(y, limits[1])]);
-    Place(placed);
-    const moved = read.points.flatMap(([x, y], index) =>
-      (x === placed[index][0] && y === placed[index][1]) ? [] :
-        [`point ${index} from (${read.written[index].map(ShortText).join(', ')}) to ` +
-          `(${placed[index].join(', ')})`]);
-    if (moved.length === 0) return 'The curve in the address is shown.';
-    WriteAddress(placed);
-    return 'The curve in the address is shown. Points outside the ' +
-      `${limits[0] + 1} × ${limits[1] + 1} frame were moved to its edge, as a drag moves ` +
-      `them: ${moved.join('; ')}.`;
+    Place(read.points, kind);
+    if (read.moved.length > 0) WriteAddress(read.points);
+    return `The curve in the address is shown.${MovedNote(read.moved, module())}`;
   }
 
   function Commit(index, axis, value, text) {
@@ -104,7 +105,7 @@ export function CreateCurvePage(editor, pageState, elements) {
       return;
     }
     point[axis] = FramePixel(value, limits[axis]);
-    Place(Points().map((old, other) => other === index ? point : old));
+    Place(Points().map((old, other) => other === index ? point : old), 'panel', index);
     const now = PointAt(index);
     panel.ShowPoint(index, now);
     WriteAddress();
@@ -171,7 +172,7 @@ export function CreateCurvePage(editor, pageState, elements) {
   }
 
   function Reset() {
-    Place(initialPoints);
+    Place(initialPoints, 'reset');
     ShowFields();
     WriteAddress();
     Named();
@@ -197,6 +198,34 @@ export function CreateCurvePage(editor, pageState, elements) {
     if (!Animating()) namedPoints = Points();
   }
 
+  // A curve placed as one step from outside the page (a paste, an opened file), and the
+  // address and fields following it.
+  function PlaceCurve(points, kind) {
+    Place(points, kind);
+    ShowFields();
+    WriteAddress();
+  }
+
+  // A curve's text or a page link pasted: placed as one step, or refused with nothing
+  // changed.
+  function Paste(text) {
+    const read = ReadCurveText(module(), text);
+    if (read.error) {
+      Say(`The pasted text was not read: ${read.error}. The curve stays as it was.`);
+      return;
+    }
+    PlaceCurve(read.points, 'paste');
+    Say(`The pasted curve is shown.${MovedNote(read.moved, module())}`);
+  }
+
+  // Outside the text fields, which take a paste as text; the browser's paste command
+  // and Ctrl+V (Cmd+V) both come here.
+  function OnPaste(event) {
+    if (!pageState.running() || IsTextField(event.target)) return;
+    event.preventDefault();
+    Paste(event.clipboardData?.getData('text/plain') ?? '');
+  }
+
   const said = OpenAddress(true);
   ShowFields();
   Named();
@@ -217,9 +246,11 @@ export function CreateCurvePage(editor, pageState, elements) {
     Named();
     Say(said + DroppedNote(dropped));
   });
+  document.addEventListener('paste', OnPaste);
   // The address and the fields name the points of the last frame shown, which the module
   // then holds too, so that a file saved later names the same curve; nothing typed counts.
   pageState.OnEnd(() => {
+    document.removeEventListener('paste', OnPaste);
     const dropped = panel.DropTyped();
     const shown = module().ShownPoints();
     Place(shown);
@@ -245,5 +276,13 @@ export function CreateCurvePage(editor, pageState, elements) {
       Named();
       if (dropped.length > 0) Say(pageState.said() + DroppedNote(dropped));
     },
+    // An undo or redo took a step (outcome 'undone' or 'redone').
+    StepTaken(outcome) {
+      ShowFields();
+      WriteAddress();
+      Say(StepSentence(outcome, module().AppliedStep()));
+    },
+    // An opened file's points, as one step that undo takes back.
+    OpenedFile(points) { PlaceCurve(points, 'file'); },
   };
 }

@@ -8,6 +8,7 @@ import { LoadEditorModule } from './editor_module.js';
 import { CreateEventQueue } from './event_queue.js';
 import { CreatePassLoop } from './pass_loop.js';
 import { CreatePointerCapture } from './pointer_capture.js';
+import { CreateUndoRedo } from './undo_redo.js';
 import { kModules } from './variants.js';
 
 // The entry of kModules of a lane width, and the width that the switch goes to from it.
@@ -52,9 +53,10 @@ function KeepHistoryButtons(event) {
 }
 
 // canvas, view (canvas_view.js), pageState (page_state.js), buttons: { animation, end,
-// lanes }; attach(editor) is called once the first module is loaded, before its first
-// pass, with { current() } (the running module, which the lane switch changes) and
-// returns { DragEnded(), AnimationSwitched() }, what the page does after those edits.
+// lanes, undo, redo }; attach(editor) is called once the first module is loaded, before
+// its first pass, with { current() } (the running module, which the lane switch changes)
+// and returns { DragEnded(), AnimationSwitched(), StepTaken(outcome) }, what the page
+// does after those edits.
 export async function StartEditor({ canvas, view, pageState, buttons, attach }) {
   const context = canvas.getContext('2d', { alpha: false });
   // A placing of points wakes the passes where they rest, also one that comes later than
@@ -69,10 +71,12 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   const queue = CreateEventQueue({
     get module() { return module; },
     capture,
-    keyDone: (ended) => {
-      if (ended) {
+    keyDone: (outcome, code) => {
+      if (outcome === 'quit') {
         pageState.End();
-      } else {
+      } else if (outcome === 'undone' || outcome === 'redone') {
+        page.StepTaken(outcome);
+      } else if (code === module.keys.F1) {
         ShowModule();
         page.AnimationSwitched();
       }
@@ -99,6 +103,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
   function Pass() {
     view.FitIfRatioChanged();
     queue.RunDisplayFrame();
+    undoRedo.Refresh();
     return queue.waitingCount() === 0 && module.FrameSettled();
   }
   const passes = CreatePassLoop(Pass);
@@ -133,6 +138,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
 
   function Key(code) { queue.Push({ type: 'key', code }); }
   function OnKeyDown(event) {
+    if (undoRedo.OnKeyDown(event)) return;
     const code = module.keys[event.key];
     if (code === undefined) return;
     // F1 would open the browser's help, also once the editor has ended.
@@ -140,8 +146,8 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
     if (pageState.running()) Key(code);
   }
 
-  // The other module takes over the same curve: every point and the animation as they
-  // are, drawn once, so that its first frame is its steady one.
+  // The other module takes over the same curve: every point, the animation and the steps
+  // to undo and redo as they are, drawn once, so that its first frame is its steady one.
   async function SwitchLanes() {
     if (!pageState.running() || switching) return;
     switching = true;
@@ -149,8 +155,7 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
       const next = await LoadForCanvas(OtherLanes(lanes), context, Changed);
       if (!pageState.running()) return;
       queue.EndDrag();
-      next.module.SetAnimating(module.Animating());
-      next.module.Place(module.Points());
+      next.module.TakeOver(module);
       ({ module, copy, lanes } = next);
       const address = new URL(location.href);
       address.searchParams.set('lanes', String(lanes));
@@ -192,11 +197,17 @@ export async function StartEditor({ canvas, view, pageState, buttons, attach }) 
     for (const [type, listener] of Object.entries(windowListeners)) window[method](type, listener);
   }
 
+  const undoRedo = CreateUndoRedo({
+    buttons, module: () => module, push: (message) => queue.Push(message),
+    running: () => pageState.running(),
+  });
+
   pageState.OnEnd(() => {
     canvas.setAttribute('aria-label', kCanvasNames.ended);
     passes.Stop();
     queue.Stop();
     Listen(false);
+    undoRedo.Refresh();
   });
 
   // Events that come before the first pass wait in the queue for it.

@@ -14,12 +14,13 @@ export const kPassesPerDisplayFrame = 3;
 
 const kNoCapture = { Take() {}, Release() {} };
 
-// host: { module, capture, keyDone(ended), dragEnded() }: the running module (the owner of
-// its exports, web/editor_module.js) and what the page does around a message. capture
-// (web/pointer_capture.js) takes a pointer whose press came as a move (the page takes the
-// others as their press arrives) and gives up a capture, taken or asked for. keyDone gets
-// true when the key ended the editor. dragEnded follows the release of every drag. Only
-// module is needed; the rest default to doing nothing.
+// host: { module, capture, keyDone(outcome, code), dragEnded() }: the running module (the
+// owner of its exports, web/editor_module.js) and what the page does around a message.
+// capture (web/pointer_capture.js) takes a pointer whose press came as a move (the page
+// takes the others as their press arrives) and gives up a capture, taken or asked for.
+// keyDone gets what the key did (the module's KeyDown: 'quit' when it ended the editor)
+// and the key's code. dragEnded follows the release of every drag. Only module is needed;
+// the rest default to doing nothing.
 export function CreateEventQueue(host) {
   const capture = host.capture ?? kNoCapture;
   const keyDone = host.keyDone ?? (() => {});
@@ -109,7 +110,9 @@ export function CreateEventQueue(host) {
       case 'move': Move(message); break;
       case 'up': case 'cancel': case 'lost': End(message); break;
       case 'blur': EndDrag(); break;
-      case 'key': keyDone(host.module.KeyDown(message.code)); break;
+      case 'key':
+        keyDone(host.module.KeyDown(message.code, message.modifiers), message.code);
+        break;
     }
   }
 

@@ -17,7 +17,10 @@ view.Watch();
 
 const started = StartEditor({
   canvas, view, pageState,
-  buttons: { animation: byId('animation'), end: byId('end'), lanes: byId('lanes') },
+  buttons: {
+    animation: byId('animation'), end: byId('end'), lanes: byId('lanes'), undo: byId('undo'),
+    redo: byId('redo'),
+  },
   attach: (editor) => CreateCurvePage(editor, pageState, {
     canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
     panelBox: byId('points'), panelButton: byId('points-toggle'),

@@ -1,8 +1,15 @@
-// The curve's address read and written by the page's own code (web/curve_address.js): each
-// address of the table gives its points or a sentence that says why it was not read; the
-// fragment written for points reads back as the same points.
-//   node address_test.mjs
-import { CurveAddressFragment, ReadCurveAddress } from '../../web/curve_address.js';
+// The curve's address read by the module's reader and worded by the page's own code
+// (web/curve_text.js), and written by the page (web/curve_address.js): each address of the
+// table gives its points, brought into the frame, or a sentence that says why it was not
+// read; the fragment written for points reads back as the same points.
+//   node address_test.mjs MODULE
+import { readFileSync } from 'node:fs';
+import { CurveAddressFragment } from '../../web/curve_address.js';
+import { ReadCurveText } from '../../web/curve_text.js';
+import { LoadEditorModule } from '../../web/editor_module.js';
+
+const module = await LoadEditorModule(readFileSync(process.argv[2]), { name: process.argv[2] });
+const ReadCurveAddress = (address) => ReadCurveText(module, address);
 
 const kCount = 9;
 // A curve unlike the initial one, every point inside the frame.
@@ -38,10 +45,10 @@ const kAddresses = [
   [`#&points=${kGood}`, 'it has an empty part (an & with nothing on one side)'],
   [`#points=${kGood}&`, 'it has an empty part'],
   [`#points=${kGood.replace(';', ' ; ')}`, 'its point 0 is “100,120 ”'],
-  // Outside the frame: read as written, for the page to move to the edge.
+  // Outside the frame: moved to its edge, as a drag moves a point.
   ['#points=-5,20;40,700;500,90;600,700;99999999999,70;999,170;999,470;209,230;129,5000',
-    [[-5, 20], [40, 700], [500, 90], [600, 700], [99999999999, 70], [999, 170], [999, 470],
-      [209, 230], [129, 5000]]],
+    [[0, 20], [40, 700], [500, 90], [600, 700], [1279, 70], [999, 170], [999, 470],
+      [209, 230], [129, 1023]]],
   ['#points=%zz', 'broken percent-encoding'],
   ['#points=%E2%82', 'broken percent-encoding'],
   [`#points=${kGood.replaceAll(',', '%2C').replaceAll(';', '%3B')}`, kSomePoints],
@@ -73,7 +80,7 @@ function Check(condition, what) {
 
 const started = process.hrtime.bigint();
 for (const [address, expected] of kAddresses) {
-  const read = ReadCurveAddress(address, kCount);
+  const read = ReadCurveAddress(address);
   const label = address.length > 80 ? `${address.slice(0, 60)}… (${address.length})` : address;
   if (typeof expected === 'string') {
     Check(read.error !== undefined && read.error.includes(expected) && !read.error.includes('“”'),
@@ -87,8 +94,13 @@ for (const [address, expected] of kAddresses) {
 // Numbers that a number would misquote are kept as the address writes them.
 {
   const written = '9007199254740993';
-  const read = ReadCurveAddress(`#points=${kGood.replace('100,120', `${written},120`)}`, kCount);
-  Check(read.written?.[0]?.[0] === written, `a point's coordinates as written: ${read.written?.[0]}`);
+  const read = ReadCurveAddress(`#points=${kGood.replace('100,120', `${written},120`)}`);
+  Check(read.moved?.[0] === `point 0 from (${written}, 120) to (1279, 120)`,
+    `a point's coordinates as written: ${read.moved?.[0]}`);
+  const nines = '9'.repeat(400);
+  const long = ReadCurveAddress(`#points=${kGood.replace('100,120', `${nines},120`)}`);
+  Check(long.moved?.[0] === `point 0 from (${'9'.repeat(40)}…, 120) to (1279, 120)`,
+    `400 nines quoted as written, cut with an ellipsis: ${long.moved?.[0]}`);
 }
 
 // What the page writes reads back as the same points, commas and semicolons as they are.
@@ -97,7 +109,7 @@ for (const [address, expected] of kAddresses) {
   const fragment = CurveAddressFragment(points);
   Check(fragment === `points=0,0;1279,1023;${kGood.split(';').slice(2).join(';')}`,
     `the fragment of the points: ${fragment}`);
-  Check(JSON.stringify(ReadCurveAddress(`#${fragment}`, kCount).points) === JSON.stringify(points),
+  Check(JSON.stringify(ReadCurveAddress(`#${fragment}`).points) === JSON.stringify(points),
     'the fragment reads back as its points');
 }
 

@@ -115,7 +115,7 @@ class Page:
     fractional_pointer = False
     touch = False
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         self.site = site
         self.work_dir = work_dir
         self.ratio = scale
@@ -270,6 +270,17 @@ class Page:
         steps += [("move",) + position for position in positions[1:]]
         self.mouse(steps + [("up", 0)])
 
+    def paste(self, text):
+        """The browser's paste of text/plain where the focus is, as Ctrl+V or the menu's
+        Paste fires it. A headless browser's clipboard is its own and reaches no key, so
+        the event is made here, as the browser would make it. Firefox gives a made event
+        an empty clipboardData of its own whatever it is handed: the data is set on the
+        event itself."""
+        self.script("const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+                    "const paste = new ClipboardEvent('paste', {bubbles: true, cancelable: true});"
+                    "Object.defineProperty(paste, 'clipboardData', {value: data});"
+                    "(document.activeElement || document.body).dispatchEvent(paste);", text)
+
     def click_element(self, element_id):
         left, top, width, height = self.script(
             "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
@@ -289,6 +300,18 @@ class SeleniumPage(Page):
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
 
+    def chord(self, modifiers, key):
+        """A key with modifiers held (names of Selenium's Keys: CONTROL, SHIFT)."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        chain = ActionChains(self.driver)
+        for modifier in modifiers:
+            chain.key_down(getattr(Keys, modifier))
+        chain.send_keys(key)
+        for modifier in reversed(modifiers):
+            chain.key_up(getattr(Keys, modifier))
+        chain.perform()
+
     def script_promise(self, body, *args):
         return self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
@@ -302,7 +325,7 @@ class ChromiumPage(SeleniumPage):
     engine = "chromium"
     fractional_pointer = True
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         from selenium import webdriver
         from selenium.common.exceptions import WebDriverException
@@ -442,6 +465,7 @@ KEY_NAMES = {"F1": "F1", "Escape": "ESCAPE", "ArrowDown": "ARROW_DOWN", "Enter":
 # WebDriver's code points for the same keys.
 KEY_VALUES = {"F1": "\ue031", "Escape": "\ue00c", "ArrowDown": "\ue015", "Enter": "\ue007",
               "Space": " ", "Tab": "\ue004"}
+MODIFIER_VALUES = {"CONTROL": "\ue009", "SHIFT": "\ue008", "META": "\ue03d"}
 # Firefox activates a focused button on Return, which WebDriver names apart from Enter.
 KEY_VALUES["Enter"] = "\ue006"
 
@@ -452,7 +476,7 @@ class FirefoxPage(Page):
     """Firefox ESR through the WebDriver BiDi server it has built in."""
     engine = "firefox"
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         import websocket
         browser = Program("EDITOR_FIREFOX", "firefox-esr", "firefox")
@@ -619,6 +643,14 @@ class FirefoxPage(Page):
             {"type": "key", "id": "keyboard", "actions": [
                 {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
 
+    def chord(self, modifiers, key):
+        values = [MODIFIER_VALUES[modifier] for modifier in modifiers]
+        actions = [{"type": "keyDown", "value": value} for value in values + [key]]
+        actions += [{"type": "keyUp", "value": value} for value in reversed(values + [key])]
+        self.call("input.performActions", {"context": self.context, "actions": [
+            {"type": "key", "id": "keyboard", "actions": actions}]})
+        self.call("input.releaseActions", {"context": self.context})
+
 
 # --- WebKit ---------------------------------------------------------------------------------
 
@@ -627,7 +659,7 @@ class WebKitPage(SeleniumPage):
     is GDK_SCALE, a whole number."""
     engine = "webkit"
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         from selenium import webdriver
         from selenium.webdriver.webkitgtk.options import Options

@@ -1028,6 +1028,137 @@ def pinch_zoom(page, tools, work_dir, picture):
 
 # --- the table -------------------------------------------------------------------------------
 
+def UndoButtons(page):
+    return page.script("return ['undo', 'redo'].map(id => !document.getElementById(id).disabled)")
+
+
+def WaitUndoButtons(page, label, enabled):
+    states = " and ".join("%s %s" % (name, "enabled" if on else "disabled")
+                          for name, on in zip(("Undo", "Redo"), enabled))
+    page.wait_for("%s: %s" % (label, states), lambda: UndoButtons(page) == list(enabled))
+
+
+# How a test undoes and redoes: the buttons, and the keys with the page's focus outside
+# any text field (after a button's click it stays on that button).
+UNDO_BY = {"Ctrl+Z": lambda page: page.chord(["CONTROL"], "z"),
+           "Ctrl+Y": lambda page: page.chord(["CONTROL"], "y"),
+           "Ctrl+Shift+Z": lambda page: page.chord(["CONTROL", "SHIFT"], "z"),
+           "Undo": lambda page: page.click_element("undo"),
+           "Redo": lambda page: page.click_element("redo")}
+
+
+def TakeStep(page, tool, how, scene, said):
+    """An undo or redo by button or key: the frame is then exactly the scene's, the
+    address holds its points and the status says what the step was."""
+    UNDO_BY[how](page)
+    label = "%s, to %s" % (how, said)
+    page.wait_for_frame(label, tool.frame(scene))
+    page.wait_for("%s: the status to say %r" % (label, said), lambda: said in page.status())
+    points = list(INITIAL_POINTS)
+    for index, x, y in scene:
+        points[index] = (x, y)
+    held = page.script("return location.hash")
+    if held != "#points=" + ";".join("%d,%d" % point for point in points):
+        raise Failure("%s: the address holds %s" % (label, held))
+
+
+def undo_redo(page, tools, work_dir, picture):
+    """Three drags undone and redone by button and by each key, the frame exact after
+    each; the buttons disabled where there is nothing to undo or redo; a new drag after an
+    undo drops what could have been redone."""
+    tool = tools[8]
+    Start(page, tool)
+    WaitUndoButtons(page, "at the start", (False, False))
+    scenes = [[]]
+    for index, to in enumerate([(300, 300), (600, 400), (900, 800)]):
+        end = DragPoint(page, MARKER_PRESS[index], to)
+        scenes.append(scenes[-1] + [(index,) + end])
+        page.wait_for_frame("point %d dragged" % index, tool.frame(scenes[-1]))
+    WaitUndoButtons(page, "after three drags", (True, False))
+    TakeStep(page, tool, "Ctrl+Z", scenes[2], "Undone: the drag of point 2.")
+    TakeStep(page, tool, "Undo", scenes[1], "Undone: the drag of point 1.")
+    TakeStep(page, tool, "Ctrl+Z", scenes[0], "Undone: the drag of point 0.")
+    WaitUndoButtons(page, "all undone", (False, True))
+    TakeStep(page, tool, "Ctrl+Y", scenes[1], "Redone: the drag of point 0.")
+    TakeStep(page, tool, "Redo", scenes[2], "Redone: the drag of point 1.")
+    TakeStep(page, tool, "Ctrl+Shift+Z", scenes[3], "Redone: the drag of point 2.")
+    WaitUndoButtons(page, "all redone", (True, False))
+    TakeStep(page, tool, "Undo", scenes[2], "Undone: the drag of point 2.")
+    WaitUndoButtons(page, "one undone", (True, True))
+    end = DragPoint(page, MARKER_PRESS[3], (700, 900))
+    page.wait_for_frame("point 3 dragged after an undo", tool.frame(scenes[2] + [(3,) + end]))
+    WaitUndoButtons(page, "a drag after an undo", (True, False))
+    TakeStep(page, tool, "Ctrl+Z", scenes[2], "Undone: the drag of point 3.")
+    # While the animation runs nothing is undone; once it stops, what it moved is a step.
+    page.key("F1")
+    page.wait_for("the animation to start",
+                  lambda: page.screen_frame().tobytes() != tool.frame(scenes[2]).tobytes())
+    WaitUndoButtons(page, "while animating", (False, False))
+    page.chord(["CONTROL"], "z")
+    page.key("F1")
+    WaitUndoButtons(page, "the animation stopped", (True, False))
+    if "Undone" in page.status():
+        raise Failure("Ctrl+Z undid while animating: %s" % page.status())
+    TakeStep(page, tool, "Undo", scenes[2], "Undone: the animation’s moves.")
+    page.click_element("end")
+    page.wait_for("the end", lambda: page.state() == "ended")
+    WaitUndoButtons(page, "after the end", (False, False))
+    page.chord(["CONTROL"], "z")
+    page.wait_frames(5)
+    if page.screen_frame().tobytes() != tool.frame(scenes[2]).tobytes():
+        raise Failure("Ctrl+Z changed the frame after the end")
+    if page.console_errors():
+        raise Failure("console errors: %s" % page.console_errors())
+
+
+def undo_lane_switch(page, tools, work_dir, picture):
+    """The lane switch keeps the steps: undo in the other module takes back the drag made
+    before it, and redo replays it, in the other module's pixels."""
+    Start(page, tools[8])
+    end = DragPoint(page, MARKER_PRESS[2], (730, 175))
+    moved = [(2,) + end]
+    page.wait_for_frame("point 2 dragged, 8 lanes", tools[8].frame(moved))
+    page.click_element("lanes")
+    page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
+    page.wait_for_frame("the same points under the 4-lane module", tools[4].frame(moved))
+    WaitUndoButtons(page, "after the switch", (True, False))
+    TakeStep(page, tools[4], "Undo", [], "Undone: the drag of point 2.")
+    TakeStep(page, tools[4], "Ctrl+Y", moved, "Redone: the drag of point 2.")
+    page.click_element("lanes")
+    page.wait_for("the 8-lane module", lambda: "editor-8.wasm" in page.status())
+    TakeStep(page, tools[8], "Ctrl+Z", [], "Undone: the drag of point 2.")
+
+
+def undo_mac_keys(page, tools, work_dir, picture):
+    """On a Mac, Cmd takes Ctrl's place: Cmd+Z undoes and Cmd+Shift+Z redoes, while Ctrl+Z
+    is another key there, and the buttons name the Cmd keys."""
+    tool = tools[8]
+    handle = page.preload("Object.defineProperty(Navigator.prototype, 'platform', "
+                          "{get: () => 'MacIntel'}); if (window.NavigatorUAData) "
+                          "Object.defineProperty(NavigatorUAData.prototype, 'platform', "
+                          "{get: () => 'macOS'});")
+    try:
+        page.open()
+    finally:
+        page.unpreload(handle)
+    Start(page, tool)
+    shortcuts = page.script("return ['undo', 'redo'].map(id => document.getElementById(id)"
+                            ".getAttribute('aria-keyshortcuts'))")
+    if shortcuts != ["Meta+Z", "Meta+Y Meta+Shift+Z"]:
+        raise Failure("on a Mac the buttons name %s" % shortcuts)
+    end = DragPoint(page, MARKER_PRESS[2], (700, 500))
+    moved = [(2,) + end]
+    page.wait_for_frame("point 2 dragged", tool.frame(moved))
+    page.chord(["CONTROL"], "z")
+    page.wait_frames(10)
+    if page.screen_frame().tobytes() != tool.frame(moved).tobytes():
+        raise Failure("Ctrl+Z undid on a Mac")
+    page.chord(["META"], "z")
+    page.wait_for_frame("Cmd+Z", tool.frame())
+    page.chord(["META", "SHIFT"], "z")
+    page.wait_for_frame("Cmd+Shift+Z", tool.frame(moved))
+
+
 ALL = ("chromium", "firefox", "webkit")
 DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
                   1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
@@ -1048,8 +1179,14 @@ CASES = {
     "keys": (keys, {}, ALL),
     "controls": (controls, {}, ALL),
     "lane-switch": (lane_switch, {}, ALL),
+    "undo-redo": (undo_redo, {}, ALL),
+    "undo-lane-switch": (undo_lane_switch, {}, ALL),
+    # WebKitGTK's driver has no script to run before the page's own.
+    "undo-mac-keys": (undo_mac_keys, {}, ("chromium", "firefox")),
     "device-pixel-ratio-2": (one_to_one, {"scale": 2}, ALL),
-    "small-window": (small_window, {"window": (760, 560)}, ALL),
+    # Tall enough that the canvas's red squares stay about 2 CSS pixels below a header of
+    # three rows of buttons: WebDriver moves Firefox's pointer by whole CSS pixels only.
+    "small-window": (small_window, {"window": (760, 620)}, ALL),
     "small-window-ratio-2": (small_window, {"window": (700, 560), "scale": 2}, ALL),
     "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
     # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.

@@ -840,6 +840,133 @@ def CheckFocus(page):
 
 
 ALL = ("chromium", "firefox", "webkit")
+# Curves unlike the initial one and SOME_POINTS: one for a hash change, one pasted.
+OTHER_POINTS = [(50, 60), (250, 900), (700, 100), (640, 700), (1100, 50), (1200, 500),
+                (900, 1000), (300, 450), (100, 800)]
+PASTED_POINTS = [(80, 40), (200, 700), (520, 200), (800, 600), (1000, 120), (1250, 300),
+                 (1050, 900), (450, 640), (30, 990)]
+
+
+def Shows(page, tool, label, points):
+    """The frame exactly that of points, and the address and the fields holding them."""
+    ShowsFrame(page, label, tool.frame(Placements(points)))
+    page.wait_for("%s: the address and fields to follow" % label,
+                  lambda: AddressPoints(page) == points and FieldPoints(page) == points)
+
+
+def UndoDisabled(page):
+    return page.script("return ['undo', 'redo'].map(id => document.getElementById(id).disabled)")
+
+
+def Undoing(page, how):
+    """An undo or redo by key, the focus outside the text fields, or by button."""
+    if how in ("Undo", "Redo"):
+        Click(page, how.lower())
+        return
+    page.script("if (document.activeElement) document.activeElement.blur()")
+    page.chord(["CONTROL", "SHIFT"] if how == "Ctrl+Shift+Z" else ["CONTROL"],
+               how[-1].lower())
+
+
+def undo_edits(page, tools, work_dir, axe):
+    """A panel commit, Reset, a hash change and a paste are each one step that Undo takes
+    back and Redo replays, by key and by button, the frame exact after each, with the
+    address, the fields and the status following; the address at load is no step; a
+    refused paste changes nothing; Ctrl+Z in a field is the field's own."""
+    tool = tools[8]
+    Reopen(page, Fragment(SOME_POINTS))
+    Shows(page, tool, "the curve of the address", SOME_POINTS)
+    page.wait_for("Undo and Redo disabled after the load",
+                  lambda: UndoDisabled(page) == [True, True])
+    OpenPanel(page)
+    TypeInField(page, "point-3-x", "50")
+    committed = list(SOME_POINTS)
+    committed[3] = (50, committed[3][1])
+    Shows(page, tool, "point 3 x committed", committed)
+    Click(page, "reset")
+    Shows(page, tool, "Reset", INITIAL_POINTS)
+    page.script("location.hash = arguments[0]", Fragment(OTHER_POINTS))
+    Shows(page, tool, "a hash change", OTHER_POINTS)
+    # The page's link with the lane switch's ?lanes=4, as Copy link writes it, with the
+    # newline a copied line brings.
+    page.script("document.activeElement.blur()")
+    link = page.script("return location.origin") + "/index.html?lanes=4" + Fragment(PASTED_POINTS)
+    page.paste(link + "\n")
+    Shows(page, tool, "a link pasted", PASTED_POINTS)
+    Status(page, "a link pasted", "The pasted curve is shown.")
+    page.paste("points=1,2")
+    Status(page, "a refused paste", "The pasted text was not read: it holds 1 point, and the "
+           "curve has 9. The curve stays as it was.")
+    Shows(page, tool, "a refused paste", PASTED_POINTS)
+    # Back through every step, then forward again, by keys and buttons in turn.
+    steps = [(OTHER_POINTS, "the pasted curve"), (INITIAL_POINTS, "the curve opened from the "
+             "address"), (committed, "the Reset"),
+             (SOME_POINTS, "the change of point 3 in the Points panel")]
+    for (points, what), how in zip(steps, ["Ctrl+Z", "Undo", "Ctrl+Z", "Undo"]):
+        Undoing(page, how)
+        Shows(page, tool, "%s, to before %s" % (how, what), points)
+        Status(page, how, "Undone: %s." % what)
+    page.wait_for("Undo disabled, Redo enabled, with all undone",
+                  lambda: UndoDisabled(page) == [True, False])
+    for (points, what), how in zip([(committed, "the change of point 3 in the Points panel"),
+                                    (INITIAL_POINTS, "the Reset"),
+                                    (OTHER_POINTS, "the curve opened from the address"),
+                                    (PASTED_POINTS, "the pasted curve")],
+                                   ["Redo", "Ctrl+Y", "Redo", "Ctrl+Shift+Z"]):
+        Undoing(page, how)
+        Shows(page, tool, "%s of %s" % (how, what), points)
+        Status(page, how, "Redone: %s." % what)
+    # Ctrl+Z in a field is the field's: the page leaves it to the browser, and the curve
+    # stays. (Chromium and Firefox then take back the typing; WebKitGTK under WebDriver
+    # does not.)
+    page.script("window.zSeen = []; window.addEventListener('keydown', e => {"
+                " if (e.key.toLowerCase() === 'z') window.zSeen.push(e.defaultPrevented); });"
+                "const f = document.getElementById('point-0-x'); f.focus(); f.select();")
+    Type(page, "7")
+    page.chord(["CONTROL"], "z")
+    page.wait_for("Ctrl+Z in a field to arrive", lambda: page.script("return window.zSeen"))
+    if page.script("return window.zSeen") != [False]:
+        raise Failure("the page took Ctrl+Z from the field: %s" % page.script("return zSeen"))
+    page.script("const f = document.getElementById('point-0-x'); f.value = f.dataset.shown;"
+                " f.blur();")
+    page.wait_frames(5)
+    Shows(page, tool, "Ctrl+Z in a field", PASTED_POINTS)
+    if page.console_errors():
+        raise Failure("console errors: %s" % page.console_errors())
+
+
+def undo_limit(page, tools, work_dir, axe):
+    """More steps than undo keeps: at least 100 are taken back, the oldest drop off, and
+    each undo and redo lands on the exact curve of its step."""
+    tool = tools[8]
+    Reopen(page)
+    ShowsFrame(page, "the initial frame", tool.frame())
+    count = 140
+
+    def Curve(step):
+        points = list(INITIAL_POINTS)
+        points[0] = (100 + step, 20 + step)
+        return points
+    # Each a hash change, one step each; the page's listener runs before this one.
+    page.script_promise(
+        "const curves = arguments[0]; return (async () => { for (const curve of curves) {"
+        " const changed = new Promise(r => addEventListener('hashchange', r, {once: true}));"
+        " location.hash = curve; await changed; } })()",
+        [Fragment(Curve(step)) for step in range(1, count + 1)])
+    Shows(page, tool, "the last of %d hash changes" % count, Curve(count))
+    undone = 0
+    while not UndoDisabled(page)[0] and undone < count:
+        Click(page, "undo")
+        undone += 1
+        Shows(page, tool, "undo %d" % undone, Curve(count - undone))
+    if undone < 100 or undone >= count:
+        raise Failure("%d of %d steps could be undone: at least 100, and the oldest no "
+                      "longer" % (undone, count))
+    print("%s: %d of %d steps undone" % (page.engine, undone, count))
+    Click(page, "redo")
+    Shows(page, tool, "a redo after the oldest", Curve(count - undone + 1))
+
+
 CASES = {
     # name: (run, page options, engines)
     # A window with room for a status line that wraps: the canvas stays one to one.
@@ -853,6 +980,8 @@ CASES = {
     "typed-then-taken": (typed_then_taken, {}, ALL),
     "what-is-said": (what_is_said, {"window": (1500, 1500)}, ALL),
     "accessibility": (accessibility, {}, ALL),
+    "undo-edits": (undo_edits, {"window": (1500, 1500)}, ALL),
+    "undo-limit": (undo_limit, {}, ALL),
 }
 
 

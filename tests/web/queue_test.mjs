@@ -164,6 +164,42 @@ for (const testCase of kCases) {
   CheckFrame(editor, { passes: 2 }, 'the points stay where they were');
 }
 
+// Undo and redo are key messages like F1: a burst of them is taken one a pass, and each
+// pass's copy shows the step before it. The page hears what each did.
+{
+  const editor = await LoadModule(modulePath);
+  const heard = [];
+  const queue = CreateEventQueue({
+    module: editor.module, keyDone: (outcome, code) => heard.push([outcome, code]),
+  });
+  queue.RunPass();
+  // A drag of point 2 as the page's queue gives it, then two more steps of the page's.
+  queue.Push(Down(497, 90));
+  queue.Push(Move(700, 300));
+  queue.Push(kUp);
+  RunUntilEmpty(queue);
+  const dragged = editor.module.Points();
+  editor.module.PlaceAsStep(dragged.map(([x, y], index) => index === 5 ? [100, 900] : [x, y]),
+    'panel', 5);
+  editor.module.PlaceAsStep(dragged.map(([x, y], index) => index === 0 ? [1200, 1000] : [x, y]),
+    'paste');
+  const { Z } = editor.module.ctrlKeys;
+  const undo = { type: 'key', code: Z, modifiers: { ctrl: true } };
+  const redo = { type: 'key', code: Z, modifiers: { ctrl: true, shift: true } };
+  for (const message of [undo, undo, undo, undo, redo]) queue.Push(message);
+  const passes = queue.RunDisplayFrame();
+  Check(passes === kPassesPerDisplayFrame && queue.waitingCount() === 5 - passes,
+    `a display frame takes ${passes} of 5 undo and redo messages, one a pass`);
+  RunUntilEmpty(queue);
+  const outcomes = heard.slice(-5).map(([outcome]) => outcome).join(' ');
+  Check(outcomes === 'undone undone undone nothing redone',
+    `the page hears what each did: ${outcomes}`);
+  CheckFrame(editor, { points: [[2, 700, 300]], passes: 2 },
+    'three undone and one redone: the drag of point 2 is back, the frame drawn from it');
+  Check(JSON.stringify(editor.module.AppliedStep()) === JSON.stringify({ kind: 'drag', point: 2 }),
+    `the step redone is the drag of point 2: ${JSON.stringify(editor.module.AppliedStep())}`);
+}
+
 // Once the editor has ended, nothing more is taken.
 {
   const { editor, queue } = await QueuedEditor();
