@@ -303,11 +303,11 @@ for (const touch of kTouches) {
     `the owner's points: ${JSON.stringify(points)}`);
   const placed = points.map(([x, y], index) => index === 4 ? [1279, 0] : [x, y]);
   module.SetAnimating(false);
-  module.Place(placed);
+  module.PlaceWithoutStep(placed);
   module.RunPass();
   const editor = { ...module.exports };
   CheckCanvas(editor, { points: [[4, 1279, 0]], passes: 2 },
-    'the first frame copied after Place is the steady frame of the placed points');
+    'the first frame copied after PlaceWithoutStep is the steady frame of the placed points');
   Check(JSON.stringify(module.ShownPoints()) === JSON.stringify(placed),
     'the shown points are those of the frame copied');
 }

@@ -188,7 +188,7 @@ for (const testCase of kCases) {
   const redo = { type: 'key', code: Z, modifiers: { ctrl: true, shift: true } };
   for (const message of [undo, undo, undo, undo, redo]) queue.Push(message);
   const passes = queue.RunDisplayFrame();
-  Check(passes === kPassesPerDisplayFrame && queue.waitingCount() === 5 - passes,
+  Check(passes === kPassesPerBusyFrame && queue.waitingCount() === 5 - passes,
     `a display frame takes ${passes} of 5 undo and redo messages, one a pass`);
   RunUntilEmpty(queue);
   const outcomes = heard.slice(-5).map(([outcome]) => outcome).join(' ');
