@@ -54,9 +54,28 @@ export function CreateCurvePage(editor, pageState, elements) {
   function ShowFields() {
     if (!Animating()) panel.Show(Points());
   }
-  function WriteAddress(points = Points(), always = false) {
-    if (Animating() && !always) return;
-    history.replaceState(history.state, '', Link(points));
+  // Chromium ignores a page's address changes beyond 200 in 10 s, fewer than a held
+  // Ctrl+Z makes: the address is written at most every kAddressInterval ms, the curve as it
+  // is then, so that the last write of a burst names the curve shown. always: also while
+  // the animation runs (the end names the frame shown).
+  const kAddressInterval = 100;
+  let addressWritten = -Infinity;
+  let addressTimer = 0;
+  function WriteAddress(always = false) {
+    if ((Animating() && !always) || addressTimer !== 0) return;
+    const wait = addressWritten + kAddressInterval - performance.now();
+    if (wait <= 0) {
+      ReplaceAddress();
+      return;
+    }
+    addressTimer = setTimeout(() => {
+      addressTimer = 0;
+      if (!Animating() || !pageState.running()) ReplaceAddress();
+    }, wait);
+  }
+  function ReplaceAddress() {
+    addressWritten = performance.now();
+    history.replaceState(history.state, '', Link(Points()));
     FollowLink();
   }
   function FollowLink() {
@@ -89,7 +108,7 @@ export function CreateCurvePage(editor, pageState, elements) {
       return `The address was not read: ${read.error}. The initial curve is shown.`;
     }
     Place(read.points, kind);
-    if (read.moved.length > 0) WriteAddress(read.points);
+    if (read.moved.length > 0) WriteAddress();
     return `The curve in the address is shown.${MovedNote(read.moved, module())}`;
   }
 
@@ -256,7 +275,7 @@ export function CreateCurvePage(editor, pageState, elements) {
     Place(shown);
     panel.Show(shown);
     panel.Disable();
-    WriteAddress(shown, true);
+    WriteAddress(true);
     resetButton.disabled = true;
     if (dropped.length > 0) Say(pageState.said() + DroppedNote(dropped));
   });

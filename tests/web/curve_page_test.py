@@ -927,8 +927,9 @@ def undo_edits(page, tools, work_dir, axe):
     page.wait_for("Ctrl+Z in a field to arrive", lambda: page.script("return window.zSeen"))
     if page.script("return window.zSeen") != [False]:
         raise Failure("the page took Ctrl+Z from the field: %s" % page.script("return zSeen"))
-    page.script("const f = document.getElementById('point-0-x'); f.value = f.dataset.shown;"
-                " f.blur();")
+    # Escape in the field takes back its typing, which the page then never commits.
+    Type(page, "Escape")
+    page.script("document.getElementById('point-0-x').blur()")
     page.wait_frames(5)
     Shows(page, tool, "Ctrl+Z in a field", PASTED_POINTS)
     if page.console_errors():
@@ -947,12 +948,10 @@ def undo_limit(page, tools, work_dir, axe):
         points = list(INITIAL_POINTS)
         points[0] = (100 + step, 20 + step)
         return points
-    # Each a hash change, one step each; the page's listener runs before this one.
-    page.script_promise(
-        "const curves = arguments[0]; return (async () => { for (const curve of curves) {"
-        " const changed = new Promise(r => addEventListener('hashchange', r, {once: true}));"
-        " location.hash = curve; await changed; } })()",
-        [Fragment(Curve(step)) for step in range(1, count + 1)])
+    # Each a paste, one step each. (Not hash changes: Chromium ignores a page's changes of
+    # its address beyond 200 in 10 s, and each undo writes the address too.)
+    for step in range(1, count + 1):
+        page.paste(Fragment(Curve(step)))
     Shows(page, tool, "the last of %d hash changes" % count, Curve(count))
     undone = 0
     while not UndoDisabled(page)[0] and undone < count:

@@ -127,7 +127,9 @@ const module = editor.module;
       'its text after # is 100007 characters long, and a curve takes at most 2000'],
     [`#points=${'1'.repeat(2000)}`,
       'its text after # is 2007 characters long, and a curve takes at most 2000'],
-    [`#points=${good};`, 'its point 9 is “”, which is not two whole numbers x,y'],
+    // No sentence quotes an empty text: it says what is missing in words.
+    [`#points=${good};`, 'its point 9 is empty (a ; with nothing on one side), where two ' +
+      'whole numbers x,y belong'],
     ['#%00%01points=1,2', 'it holds “\ufffd\ufffdpoints=1,2”, and it can hold only ' +
       'points=x0,y0;…;x8,y8'],
     ['#points=%3Cb%3E,1', 'its point 0 is “<b>,1”, which is not two whole numbers x,y'],
@@ -146,7 +148,8 @@ const module = editor.module;
   const far = good.replace('100,120', `${nines},-9007199254740993`).replace('60,900', '60%2C5000');
   const read = ReadCurveText(module, `#points=${far}`);
   Check(JSON.stringify(read.moved) === JSON.stringify([
-    `point 0 from (${nines}, -9007199254740993) to (1279, 0)`,
+    // As written, cut with an ellipsis where long.
+    `point 0 from (${nines.slice(0, 40)}…, -9007199254740993) to (1279, 0)`,
     'point 8 from (60, 5000) to (60, 1023)']), `the points moved: ${read.moved}`);
   console.log('ok   the page words what the reader refused and moved');
 }
