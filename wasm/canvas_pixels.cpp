@@ -69,7 +69,7 @@ inline std::uint32_t EntryBits(v128_t entries) {
     return wasm_i8x16_bitmask(wasm_i8x16_shl(entries, 7));
 }
 
-// Runs of changed tiles in one band that lie at most this many unchanged tiles apart are
+// Runs of written tiles in one band that lie at most this many unchanged tiles apart are
 // one rectangle: the page copies a rectangle a call, and a call costs more than the
 // short gap's pixels.
 constexpr int kJoinedGap = 2;
@@ -86,7 +86,7 @@ struct ReachingRects {
 
 // Tile columns first to last - 1 of a band: the rectangle above grows where it covers the
 // same columns down to this band, else a new one starts.
-void AddChangedRun(int band, int first, int last, ReachingRects& reaching) {
+void AddWrittenRun(int band, int first, int last, ReachingRects& reaching) {
     const CanvasRect run = {first * kFrameBlockPixels, band * kGroupBlocks,
                             (last - first) * kFrameBlockPixels, kGroupBlocks};
     CanvasRect* const rects = canvasPixels.changedRects;
@@ -106,10 +106,9 @@ void AddChangedRun(int band, int first, int last, ReachingRects& reaching) {
     reaching.here[reaching.hereCount++] = index;
 }
 
-// changedRects from changedTiles, band by band from the top: in each band the runs of
-// changed tiles, each joined to the rectangle above it where that has the same columns.
-void CollectChangedRects() {
-    canvasPixels.changedRectCount = 0;
+// changedRects from writtenTiles, band by band from the top: in each band the runs of
+// written tiles, each joined to the rectangle above it where that has the same columns.
+void CollectWrittenRects() {
     ReachingRects reaching;
     reaching.aboveCount = 0;
     for (int band = 0; band < kGroupBands; ++band) {
@@ -118,15 +117,15 @@ void CollectChangedRects() {
         int runFirst = -1;
         int runLast = 0;
         for (int column = 0; column < kBlockColumns; ++column) {
-            if (canvasPixels.changedTiles[column * kGroupBands + band] == 0) continue;
+            if (canvasPixels.writtenTiles[column * kGroupBands + band] == 0) continue;
             if (runFirst >= 0 && column - runLast > kJoinedGap) {
-                AddChangedRun(band, runFirst, runLast, reaching);
+                AddWrittenRun(band, runFirst, runLast, reaching);
                 runFirst = -1;
             }
             if (runFirst < 0) runFirst = column;
             runLast = column + 1;
         }
-        if (runFirst >= 0) AddChangedRun(band, runFirst, runLast, reaching);
+        if (runFirst >= 0) AddWrittenRun(band, runFirst, runLast, reaching);
         for (int i = 0; i < reaching.hereCount; ++i) reaching.above[i] = reaching.here[i];
         reaching.aboveCount = reaching.hereCount;
     }
@@ -141,24 +140,26 @@ void CollectChangedRects() {
 // one that was not is cleared on the canvas unless it is known to be background there, and
 // left alone otherwise. A block converted is taken to hold a drawing from then on, without
 // a look at its pixels: were it background after all, the cost is one needless clear.
-// Either way a block's canvas pixels are compared as they are stored until one block of its
-// tile has changed, so the tiles that changed, and only those, are reported for the copy.
+// Blocks' canvas pixels are compared as they are stored until one has changed: then every
+// tile written is reported for the copy, and where none has, none is, since the canvas
+// shows that frame already.
 void ConvertFrameToCanvas() {
+    // Once one block has changed, the others need no comparison: every tile written is
+    // then reported. Where none has, the frame shown is the one converted before.
+    bool changed = false;
     // Most groups need nothing. The set bits of a group are walked rather than each entry
     // tested, a branch that no predictor gets right on a line's scattered blocks.
     for (int group = 0; group < kBlockGroupCount; ++group) {
         std::uint8_t* const notes = &frameBlockWritten[group * kGroupBlocks];
         const std::uint32_t written = EntryBits(wasm_v128_load(notes));
         const std::uint32_t drawnOnCanvas = ~canvasPixels.backgroundBlocks[group] & 0xFFFFu;
-        canvasPixels.changedTiles[group] = 0;
+        canvasPixels.writtenTiles[group] = (written | drawnOnCanvas) != 0 ? 1 : 0;
         if ((written | drawnOnCanvas) == 0) continue;
         wasm_v128_store(notes, wasm_i8x16_splat(0));
         canvasPixels.backgroundBlocks[group] = static_cast<std::uint16_t>(~written);
         const int firstEntry = group * kGroupBlocks;
         std::uint32_t toConvert = written;
         std::uint32_t toClear = drawnOnCanvas & ~written;
-        // Once one block of the tile has changed, the others need no comparison.
-        bool changed = false;
         for (; toConvert != 0 && !changed; toConvert &= toConvert - 1) {
             changed = ConvertBlock<true>(firstEntry + __builtin_ctz(toConvert));
         }
@@ -171,9 +172,9 @@ void ConvertFrameToCanvas() {
         for (; toClear != 0; toClear &= toClear - 1) {
             ClearBlock<false>(firstEntry + __builtin_ctz(toClear));
         }
-        canvasPixels.changedTiles[group] = changed ? 1 : 0;
     }
-    CollectChangedRects();
+    canvasPixels.changedRectCount = 0;
+    if (changed) CollectWrittenRects();
 }
 
 // The conversion's memory floor, for the benchmark: one 16-byte store into each canvas line

@@ -1,6 +1,6 @@
 // What the page's canvas takes: the frame as RGBA bytes, fully opaque, in memory of the
 // module that the page hands to putImageData without copying it first, and the rectangles
-// of it that changed since the page last put it there.
+// of it to copy: what was written since the page last put it there.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 
 // The conversion takes the blocks' notes sixteen at a time: a group, sixteen rows of one
 // column, in the order of frameBlockWritten. A group is thus a tile of 16 x 16 pixels, the
-// unit in which the changes are reported.
+// unit in which the writes are reported.
 constexpr int kGroupBlocks = 16;
 constexpr int kBlockGroupCount = kFrameBlockCount / kGroupBlocks;
 constexpr int kGroupBands = kFrameHeight / kGroupBlocks;
@@ -33,9 +33,10 @@ struct CanvasPixels {
     // Bit i of a group's entry set where its block i is background on the canvas; only
     // ConvertFrameToCanvas writes either part. All 0 at the start: nothing known.
     std::uint16_t backgroundBlocks[kBlockGroupCount];
-    // Per group, 1 where the last conversion changed a canvas pixel of its tile.
-    std::uint8_t changedTiles[kBlockGroupCount];
-    // The tiles changed by the last conversion, as rectangles that do not overlap.
+    // Per group, 1 where the last conversion wrote into its tile.
+    std::uint8_t writtenTiles[kBlockGroupCount];
+    // The tiles that the last conversion wrote, as rectangles that do not overlap; none
+    // where it changed no canvas pixel.
     CanvasRect changedRects[kMaxChangedRects];
     std::int32_t changedRectCount;
 };
@@ -44,8 +45,8 @@ struct CanvasPixels {
 extern CanvasPixels canvasPixels;
 
 // canvasPixels from frameBuffer: red and blue swap places, and the pick id gives way to
-// an opaque alpha; then changedRects names every tile whose canvas pixels this changed,
-// none where the frame equals the one converted before. Called after RenderScene, whose
+// an opaque alpha; then changedRects names every tile that this wrote, or none where the
+// frame equals the one converted before. Called after RenderScene, whose
 // clear it relies on.
 void ConvertFrameToCanvas();
 

@@ -17,8 +17,8 @@
 #define EDITOR_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 // The page puts canvasPixels on the canvas (putImageData): the count rectangles at rects
-// (CanvasRect, x, y, width and height), all that changed since its last call, or the
-// whole frame where that is faster. None changed: the canvas shows the frame already.
+// (CanvasRect, x, y, width and height), all that was written since its last call, or the
+// whole frame where that is faster. None: no pixel changed, the canvas shows the frame.
 extern "C" __attribute__((import_module("page"), import_name("CopyCanvas"))) void PageCopyCanvas(
     const CanvasRect* rects, std::int32_t count);
 

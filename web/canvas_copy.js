@@ -1,5 +1,5 @@
 // The copy of the module's canvas pixels to the canvas, behind the module's one import:
-// the module names the rectangles that changed since its last copy (CanvasRect in
+// the module names the rectangles it wrote since its last copy (CanvasRect in
 // wasm/canvas_pixels.h: x, y, width, height), and the page puts those on the canvas, or
 // the whole frame where one call for all of it is faster in this engine. A copy with no
 // change puts nothing. The running editor (editor_shell.js) and the benchmarks import it.

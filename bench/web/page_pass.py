@@ -186,7 +186,7 @@ def PassRound(page, lanes):
 def PrintPass(engine, lanes, round_number, f):
     print("page pass, %s, %d lanes, round %d: pass %.3f ms against its floor %.3f ms "
           "(RenderScene %.3f + animation step %.4f + one store into each converted canvas "
-          "line %.3f + the cheaper copy %.3f: whole frame %.3f, the %d changed rectangles "
+          "line %.3f + the cheaper copy %.3f: whole frame %.3f, the %d rectangles written "
           "%.3f; the page copies %s), ratio %.3f"
           % (engine, lanes, round_number, f["pass"], f["floor"], f["render"], f["step"],
              f["stores"], f["copy"], f["whole"], f["counts"], f["rects"],

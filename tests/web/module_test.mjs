@@ -146,10 +146,9 @@ function CanvasFollowsFrame(editor) {
 }
 
 // The page copies only the rectangles that the module names (web/canvas_copy.js), so a
-// changed pixel outside them would stay wrong on the screen, and a rectangle where nothing
-// changed would be copied for nothing: every changed canvas pixel lies in exactly one
-// rectangle, and every rectangle, inside the frame, holds a changed pixel. A pass that
-// changes nothing names none.
+// changed pixel outside them would stay wrong on the screen, and one inside two would be
+// copied twice: every changed canvas pixel lies in exactly one rectangle, each inside the
+// frame. A pass that changes nothing names none, and the page copies nothing.
 function CanvasWords(editor) {
   return new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
 }
@@ -160,14 +159,14 @@ function RectsMiss(editor, before) {
     const where = `rectangle ${[x, y, width, height]}`;
     if (!(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= kFrameWidth &&
           y + height <= kFrameHeight)) return `${where} does not lie in the frame`;
-    let changed = false;
     for (let row = y; row < y + height; ++row) {
       for (let p = row * kFrameWidth + x; p < row * kFrameWidth + x + width; ++p) {
         if (covered[p]++ !== 0) return `${where} overlaps another at (${p % kFrameWidth}, ${row})`;
-        changed ||= before[p] !== after[p];
       }
     }
-    if (!changed) return `${where} holds no changed pixel`;
+  }
+  if (editor.rects.length > 0 && after.every((word, p) => word === before[p])) {
+    return `${editor.rects.length} rectangles named where no pixel changed`;
   }
   for (let p = 0; p < after.length; ++p) {
     if (before[p] !== after[p] && !covered[p]) {
