@@ -21,7 +21,7 @@ export function ReadCurveAddress(fragment, count) {
   let decoded;
   try {
     decoded = decodeURIComponent(text);
-  } catch (error) {
+  } catch {
     return { error: 'its text after # has a broken percent-encoding (a % code that stands ' +
       'for no character)' };
   }

@@ -22,9 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "web"))
-from selenium.webdriver.common.keys import Keys  # noqa: E402
-
+                                "support", "web"))
 from browser import Failure, OpenPage  # noqa: E402
 
 SAMPLES = 300
@@ -107,7 +105,7 @@ def main():
     os.makedirs(work_dir, exist_ok=True)
     try:
         with OpenPage(site_dir, work_dir, isolated=True, query="?lanes=%d" % lanes) as page:
-            page.key(Keys.ESCAPE)
+            page.key("Escape")
             page.wait_for("the page's own editor to end", lambda: page.state() == "ended")
             page.driver.set_script_timeout(120)
             result = page.driver.execute_async_script(MEASURE, lanes, SAMPLES)

@@ -17,7 +17,7 @@
 #include "tests/fuzz/step.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/editor_reset.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!VariantRunsHere()) {

@@ -5,7 +5,7 @@
 #include "raster/frame.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/guarded_frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 namespace {
 

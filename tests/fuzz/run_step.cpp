@@ -9,7 +9,7 @@
 #include "raster/line.h"
 #include "raster/marker.h"
 #include "tests/fuzz/trace.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "curve/lane_constants.h"
 #include "curve/segment.h"
 #include "tests/support/editor_reset.h"
-#include "tests/support/reference_curve.h"
+#include "support/reference_curve.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "tests/support/editor_reset.h"
 #include "tests/support/line_call_list.h"
 #include "tests/support/reference_calls.h"
-#include "tests/support/reference_curve.h"
-#include "tests/support/vocabulary.h"
+#include "support/reference_curve.h"
+#include "support/vocabulary.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/guarded_frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 namespace {
 
