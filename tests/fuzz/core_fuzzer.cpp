@@ -11,13 +11,13 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "editor/variant.h"
+#include "support/vocabulary.h"
 #include "tests/fuzz/byte_reader.h"
 #include "tests/fuzz/invariants.h"
 #include "tests/fuzz/run_step.h"
 #include "tests/fuzz/step.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/editor_reset.h"
-#include "support/vocabulary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!VariantRunsHere()) {

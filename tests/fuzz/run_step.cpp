@@ -8,8 +8,8 @@
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
-#include "tests/fuzz/trace.h"
 #include "support/vocabulary.h"
+#include "tests/fuzz/trace.h"
 
 namespace {
 
