@@ -158,7 +158,7 @@ export function CreateCurvePage(editor, pageState, elements) {
       await navigator.clipboard.writeText(link);
       linkBox.hidden = true;
       Say('The link to this curve is on the clipboard.');
-    } catch (error) {
+    } catch {
       linkField.value = link;
       linkBox.hidden = false;
       linkField.focus();

@@ -7,6 +7,8 @@ export const kQuotedLength = 40;
 // (C0, DEL and C1) replaced: as written otherwise, never as markup. An empty text is for
 // the caller to put in words.
 export function QuotedText(text) {
+  // The control characters are what the expression is for.
+  // eslint-disable-next-line no-control-regex
   return `“${ShortText(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, '\ufffd')}”`;
 }
 

@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "web"))
+                                "support", "web"))
 from browser import CannotRun, Failure, OpenPage, SKIP_EXIT_CODE  # noqa: E402
 
 RUNS = 5

@@ -24,7 +24,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "web"))
+                                "support", "web"))
 from browser import CannotRun, Failure, OpenPage, SKIP_EXIT_CODE  # noqa: E402
 
 SAMPLES = 300

@@ -18,9 +18,13 @@ import shutil
 import sys
 import time
 
-from PIL import Image
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site
+from PIL import Image  # noqa: E402
+
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site  # noqa: E402
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -242,10 +246,9 @@ def controls(page, tools, work_dir, picture):
                 pressed != state:
             raise Failure("the control %r is not an enabled button named %r for %s "
                           "(pressed %s): %s" % (text, words, key, state, names))
-    if page.engine == "chromium":
-        accessible = page.driver.find_element("id", "animation").accessible_name
-        if "Animation" not in accessible:
-            raise Failure("the animation button's accessible name is %r" % accessible)
+    accessible = page.accessible_name("animation")
+    if accessible is not None and "Animation" not in accessible:
+        raise Failure("the animation button's accessible name is %r" % accessible)
     RecordKeys(page)
     page.click_element("animation")
     page.wait_for("the animation to start by the button",
@@ -257,8 +260,9 @@ def controls(page, tools, work_dir, picture):
     # never has the system's focus, and there a key from WebDriver reaches the button's
     # listeners but does not activate it: the button is clicked instead.
     page.script("document.getElementById('animation').focus()")
-    if page.engine == "firefox":
-        print("firefox: headless, a key does not activate a focused button; clicked instead")
+    if not page.focused_window:
+        print("%s: no focused window, a key does not activate a focused button; clicked "
+              "instead" % page.engine)
         page.click_element("animation")
         page.key("Enter")
     else:
@@ -629,7 +633,7 @@ def one_pointer(page, tools, work_dir, picture):
     exactly, as a mouse does. Fingers where the engine has touch input here, the lost
     release and the pen where its mouse can be told so (Chromium)."""
     tool = tools[8]
-    if page.engine != "webkit":
+    if page.settable_ratio:
         page.set_device(820, 1180, 2)
         page.open()
     Start(page, tool)
@@ -638,7 +642,7 @@ def one_pointer(page, tools, work_dir, picture):
     # A press inside the square of a point at pixel, and pixels the pointer reaches.
     on_square = lambda point: Reachable(page, point[0] - 3, point[1], within=1)
     moved = []
-    if hasattr(page, "touches"):
+    if page.touch_input:
         # Two fingers: the second lands on point 2's square and moves, then lifts; the
         # first goes on dragging point 3.
         finger = lambda pixel: TouchAt(page, pixel)[0]
@@ -664,11 +668,11 @@ def one_pointer(page, tools, work_dir, picture):
                 ("up", 0), ("move",) + at(reach((470, 370))), ("up", 2)])
     moved[-1] = (2,) + point
     page.wait_for_frame("point 2 dragged by a left press inside a chord", tool.frame(moved))
-    if page.engine == "chromium":
+    if page.lost_release:
         # A release the page never saw: the next move has no button down.
         press, point = on_square(point), reach((420, 320))
         page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
-        page.buttons = 0
+        page.forget_buttons()
         page.mouse([("move",) + at(reach((480, 380))), ("move",) + at(reach((490, 390)))])
         moved[-1] = (2,) + point
         page.wait_for_frame("point 2 left where the lost release was", tool.frame(moved))
@@ -694,7 +698,7 @@ def one_pointer(page, tools, work_dir, picture):
     page.mouse([("move",) + at(reach((520, 420))), ("up", 0)])
     moved[-1] = (2,) + point
     page.wait_for_frame("point 2 left where the capture was lost", tool.frame(moved))
-    if page.engine != "chromium":
+    if not page.pen_input:
         return
     # A pen is exact: one pixel right of point 1's square is the background, and grabs
     # nothing (a finger there would grab point 1).
@@ -901,10 +905,7 @@ def ratio_change(page, tools, work_dir, picture):
     tool = tools[8]
     moved = []
     for ratio in (1, 2, 1):
-        if page.engine == "chromium":
-            page.emulate(1500, 1300, ratio, mobile=False, touch=False)
-        else:
-            page.set_device(1500, 1300, ratio)
+        page.set_desktop(1500, 1300, ratio)
         label = "at ratio %g, the window's size kept" % ratio
         page.wait_for("the canvas one to one " + label, lambda: OneToOne(page))
         page.locate_canvas(tool.frame(moved), "the frame on screen " + label)
@@ -912,8 +913,8 @@ def ratio_change(page, tools, work_dir, picture):
         landed = DragPoint(page, press, (812, 433) if ratio == 2 else (700, 300))
         moved = [(2,) + landed]
         page.wait_for_frame("point 2 dragged " + label, tool.frame(moved))
-    if page.engine == "chromium":
-        return  # its emulation tells no media query of the new ratio
+    if not page.ratio_reaches_media_queries:
+        return
     # Once the editor has ended, no pass looks at the ratio: the media query alone refits.
     page.key("Escape")
     page.wait_for("the editor to end", lambda: page.state() == "ended")

@@ -11,15 +11,20 @@ CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit
 
 import base64
 import io
+import os
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from PIL import Image, ImageChops
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool
-from browser_test import INITIAL_POINTS, CheckFits, Reachable, Square
-from svg_pixels import CheckCurvePixels, CheckPolygonAndSquares, CurveAlone
+from PIL import Image, ImageChops  # noqa: E402
+
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool  # noqa: E402
+from browser_test import INITIAL_POINTS, CheckFits, Reachable, Square  # noqa: E402
+from svg_pixels import CheckCurvePixels, CheckPolygonAndSquares, CurveAlone  # noqa: E402
 
 # A curve unlike the initial one, every point inside the frame.
 SOME_POINTS = [(100, 120), (300, 800), (640, 60), (700, 650), (1200, 90), (1100, 400),
@@ -70,37 +75,16 @@ def Status(page, label, words):
     page.wait_for("%s: the status to say %r" % (label, words), lambda: words in page.status())
 
 
-# Keys as WebDriver names them: Selenium's Keys, or the code points that BiDi takes.
-KEYS = {"Enter": ("ENTER", "\ue007"), "Tab": ("TAB", "\ue004"), "ArrowUp": ("ARROW_UP", "\ue013"),
-        "F1": ("F1", "\ue031"), "Escape": ("ESCAPE", "\ue00c")}
-
-
-def Type(page, text):
-    """Characters typed, or a key named in KEYS."""
-    if page.engine == "firefox":
-        values = [KEYS[text][1]] if text in KEYS else list(text)
-        actions = []
-        for value in values:
-            actions += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
-        page.call("input.performActions", {"context": page.context, "actions": [
-            {"type": "key", "id": "keyboard", "actions": actions}]})
-        return
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.keys import Keys
-    ActionChains(page.driver).send_keys(getattr(Keys, KEYS[text][0]) if text in KEYS
-                                        else text).perform()
-
-
 def TypeInField(page, field, text, commit="Enter"):
     """A click on the field, its text selected, the text typed over it, then the key that
     commits it."""
     Click(page, field)
     page.script("const f = document.getElementById(arguments[0]); f.focus(); f.select();", field)
     if text:
-        Type(page, text)
+        page.type(text)
     else:
-        Type(page, "\ue003")  # Backspace
-    Type(page, commit)
+        page.type("Backspace")
+    page.type(commit)
 
 
 def Click(page, element_id):
@@ -252,20 +236,16 @@ def CopyLink(page):
     """Copy link puts the address on the clipboard, or, where the browser refuses, shows it
     selected in a field."""
     expected = page.script("return location.href")
-    if page.engine == "chromium":
-        page.cdp("Browser.grantPermissions", {
-            "origin": page.site.origin,
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    readable = page.grant_clipboard()
     Click(page, "copy-link")
     page.wait_for("Copy link to say where the link is",
                   lambda: "clipboard" in page.status())
     if "on the clipboard" in page.status():
-        if page.engine == "chromium":
-            copied = page.script_promise("return navigator.clipboard.readText()")
-            if copied != expected:
-                raise Failure("the clipboard holds %r, not %r" % (copied, expected))
-    elif page.engine == "chromium":
-        raise Failure("Chromium, allowed the clipboard, did not take the link: " + page.status())
+        if readable and page.clipboard_text() != expected:
+            raise Failure("the clipboard holds %r, not %r" % (page.clipboard_text(), expected))
+    elif readable:
+        raise Failure("allowed the clipboard, %s did not take the link: %s"
+                      % (page.engine, page.status()))
     # A browser that refuses: the link is shown, whole, selected and focused.
     page.script("Object.defineProperty(navigator, 'clipboard', {value: {writeText: () =>"
                 " Promise.reject(new Error('refused'))}, configurable: true})")
@@ -335,6 +315,9 @@ def bad_addresses(page, tools, work_dir, axe):
             raise Failure("%s: its text became markup or script: %s" % (label, markup))
         if FieldPoints(page) != points:
             raise Failure("%s: the panel shows %s" % (label, FieldPoints(page)))
+        if "moved to its edge" in status and AddressPoints(page) != points:
+            raise Failure("%s: the address holds %s, not the points shown"
+                          % (label, AddressPoints(page)))
         # The editor goes on: point 2 dragged. The canvas is found on screen anew where a
         # longer status line has moved it.
         if page.canvas_box() != located:
@@ -422,10 +405,9 @@ def panel(page, tools, work_dir, axe):
     Reopen(page)
     ShowsFrame(page, "the initial frame", tool.frame())
     OpenPanel(page)
-    if page.engine == "chromium":
-        name = page.driver.find_element("id", "point-3-x").accessible_name
-        if name != "Point 3 x":
-            raise Failure("the field's accessible name is %r, not 'Point 3 x'" % name)
+    name = page.accessible_name("point-3-x")
+    if name is not None and name != "Point 3 x":
+        raise Failure("the field's accessible name is %r, not 'Point 3 x'" % name)
     limits = page.script("const f = document.getElementById('point-3-y');"
                          "return [f.type, f.min, f.max, f.step, document.getElementById("
                          "'point-3-x').max]")
@@ -435,7 +417,7 @@ def panel(page, tools, work_dir, axe):
     # Enter, leaving the field, and an arrow key each commit. Headless Firefox never has
     # the system's focus: no blur and so no change comes when Tab leaves a field.
     leave = "Tab"
-    if page.engine == "firefox":
+    if not page.focused_window:
         print("firefox: headless, a field left by Tab sends no change; Enter commits instead")
         leave = "Enter"
     for field, text, commit, index, point in [
@@ -446,7 +428,7 @@ def panel(page, tools, work_dir, axe):
             TypeInField(page, field, text, commit)
         else:
             Click(page, field)
-            Type(page, commit)
+            page.type(commit)
         points[index] = point
         ShowsFrame(page, "%s committed by %s" % (field, commit), tool.frame(Placements(points)))
         page.wait_for("the address to follow %s" % field, lambda: AddressPoints(page) == points)
@@ -484,8 +466,8 @@ def panel(page, tools, work_dir, axe):
     Click(page, "point-6-x")
     for attempt in (1, 2):
         page.script("document.getElementById('point-6-x').select()")
-        Type(page, "5000")
-        Type(page, "Enter")
+        page.type("5000")
+        page.type("Enter")
         page.wait_for("5000 in point 6 x, Enter, time %d: the field to show the edge" % attempt,
                       lambda: FieldValue(page, "point-6-x") == "1279")
     points[6] = (1279, points[6][1])
@@ -607,7 +589,7 @@ def TypeUncommitted(page, field, text):
     """Text typed over a field's value, and nothing that commits it."""
     Click(page, field)
     page.script("const f = document.getElementById(arguments[0]); f.focus(); f.select();", field)
-    Type(page, text)
+    page.type(text)
 
 
 def FieldValue(page, field):
@@ -643,7 +625,7 @@ def escape_in_field(page, tools, work_dir, axe):
     ShowsFrame(page, "the curve of the address", tool.frame(Placements(SOME_POINTS)))
     OpenPanel(page)
     TypeUncommitted(page, "point-3-x", "900")
-    Type(page, "Escape")
+    page.type("Escape")
     page.wait_frames(5)
     if page.state() != "running" or FieldValue(page, "point-3-x") != "700":
         raise Failure("Escape in a field: the state is %s, the field shows %r"
@@ -677,7 +659,7 @@ def escape_animating(page, tools, work_dir, axe):
     Click(page, "animation")
     page.wait_frames(20)
     page.script("document.activeElement.blur()")
-    Type(page, "Escape")
+    page.type("Escape")
     page.wait_for("the editor to end", lambda: page.state() == "ended")
     points = CheckNamesShown(page, tool, "Escape while animating", animating=True)
     if points == SOME_POINTS:
@@ -696,7 +678,7 @@ def typed_then_taken(page, tools, work_dir, axe):
     ShowsFrame(page, "the initial frame", tool.frame())
     OpenPanel(page)
     TypeUncommitted(page, "point-3-x", "900")
-    Type(page, "F1")
+    page.type("F1")
     Status(page, "F1 after typing", "What was typed in Point 3 x")
     if FieldValue(page, "point-3-x") != "600":
         raise Failure("F1 after typing: the field shows %r" % FieldValue(page, "point-3-x"))
@@ -742,7 +724,7 @@ def what_is_said(page, tools, work_dir, axe):
     page.wait_frames(3)
     names.append(page.script("return document.getElementById('frame').getAttribute('aria-label')"))
     page.script("document.activeElement.blur()")
-    Type(page, "Escape")
+    page.type("Escape")
     page.wait_for("the editor to end", lambda: page.state() == "ended")
     names.append(page.script("return document.getElementById('frame').getAttribute('aria-label')"))
     for name, words in zip(names, ["red squares", "animating", "ended"]):
@@ -780,10 +762,9 @@ def accessibility(page, tools, work_dir, axe):
     tool = tools[8]
     Reopen(page)
     ShowsFrame(page, "the initial frame", tool.frame())
-    if page.engine == "chromium":
-        name = page.driver.find_element("id", "frame").accessible_name
-        if "Points panel" not in name or "red squares" not in name:
-            raise Failure("the canvas's accessible name is %r" % name)
+    name = page.accessible_name("frame")
+    if name is not None and ("Points panel" not in name or "red squares" not in name):
+        raise Failure("the canvas's accessible name is %r" % name)
     RunAxe(page, axe_source, "loaded")
     CheckFocus(page)
     OpenPanel(page)
@@ -812,13 +793,13 @@ def CheckFocus(page):
               "points-toggle", "lanes"]
     # Headless Firefox never has the system's focus: Tab moves the focus there, but
     # :focus-visible matches nothing and a key does not activate the focused control.
-    focused_window = page.engine != "firefox"
+    focused_window = page.focused_window
     if not focused_window:
         print("firefox: headless, no focus ring shows and no key activates a control: the "
               "order of Tab alone is checked")
     reached = []
     for _ in range(len(wanted) + 3):
-        Type(page, "Tab")
+        page.type("Tab")
         focus = page.script(
             "const e = document.activeElement; const s = getComputedStyle(e);"
             "return [e.id || e.tagName,"
@@ -833,9 +814,9 @@ def CheckFocus(page):
         return
     # The focused toggle opens the panel by Enter, and closes it again.
     page.script("document.getElementById('points-toggle').focus()")
-    Type(page, "Enter")
+    page.type("Enter")
     page.wait_for("Enter on the panel's button to open it", lambda: PanelOpen(page))
-    Type(page, "Enter")
+    page.type("Enter")
     page.wait_for("Enter again to close it", lambda: not PanelOpen(page))
 
 

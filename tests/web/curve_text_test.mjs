@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 import { CurveAddressFragment } from '../../web/curve_address.js';
 import { ReadCurveText } from '../../web/curve_text.js';
-import { LoadModule, Random } from './scenes.mjs';
+import { LoadModule, Random } from '../../support/web/scenes.mjs';
 
 const [modulePath, tablePath] = process.argv.slice(2);
 

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { LoadEditorModule } from '../../web/editor_module.js';
 import { CreateEventQueue } from '../../web/event_queue.js';
-import { ChooseSeed, kSkipExitCode, Random } from './scenes.mjs';
+import { ChooseSeed, kSkipExitCode, Random } from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, secondsText] = process.argv.slice(2);
 const kSeconds = Number(secondsText ?? 3);

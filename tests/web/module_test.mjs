@@ -5,7 +5,7 @@ import { readFileSync, statSync } from 'node:fs';
 import {
   ChooseSeed, CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, kKeyEscape,
   kKeyF1, LoadModule, Random, RunTool, ToolArguments, ToolFrame,
-} from './scenes.mjs';
+} from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, lanesText] = process.argv.slice(2);
 const kMaxModuleBytes = 16384;

@@ -25,10 +25,14 @@ import threading
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 
-from PIL import Image
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
 
-from browser import WAIT_SECONDS, Failure, RunCase, SceneTool, WaitFor
-from browser_test import INITIAL_POINTS, LANE_ROUNDING
+from PIL import Image  # noqa: E402
+
+from browser import WAIT_SECONDS, Failure, RunCase, SceneTool, WaitFor  # noqa: E402
+from browser_test import INITIAL_POINTS, LANE_ROUNDING  # noqa: E402
 from curve_page_test import Fragment
 
 # A scene that the two lane widths draw differently, as the address gives it.

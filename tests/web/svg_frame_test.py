@@ -12,10 +12,14 @@ import shutil
 import subprocess
 import sys
 
-from PIL import Image
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
 
-from browser import Failure, SceneTool
-from svg_pixels import CheckCurvePixels, CheckPolygonAndSquares, CurveAlone
+from PIL import Image  # noqa: E402
+
+from browser import Failure, SceneTool  # noqa: E402
+from svg_pixels import CheckCurvePixels, CheckPolygonAndSquares, CurveAlone  # noqa: E402
 
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
                   (999, 470), (209, 230), (129, 888)]

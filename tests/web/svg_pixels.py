@@ -4,10 +4,15 @@ Shared by the browser tests (each engine renders the file) and svg_frame_test.py
 (librsvg's rsvg-convert)."""
 
 import os
+import sys
 
-from PIL import Image, ImageChops, ImageFilter
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure
+from PIL import Image, ImageChops, ImageFilter  # noqa: E402
+
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure  # noqa: E402
 
 
 def Lowest(picture):

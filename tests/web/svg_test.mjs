@@ -4,7 +4,7 @@
 // point's square on exactly the pixels that the frame gives that point's pick id.
 //   node svg_test.mjs TOOL
 import { CurveSvg } from '../../web/export.js';
-import { RunTool, ToolArguments } from './scenes.mjs';
+import { RunTool, ToolArguments } from '../../support/web/scenes.mjs';
 
 const [tool] = process.argv.slice(2);
 const [kWidth, kHeight] = [1280, 1024];
