@@ -90,7 +90,7 @@ function Refused(pathData, what) {
   Refused(saved.replace('M', 'M M'), 'a path with a second move');
   Refused('', 'an empty path');
   // Half pixels write whole numbers too, and every piece agrees with the next.
-  Refused(CurvePathData(points.map(([x, y]) => [x + 0.5, y])),
+  Refused(CurvePathData(points.map(([x, y]) => [Math.min(x, 1000) + 0.5, y])),
     'the path of a curve half a pixel to the right');
 }
 {
