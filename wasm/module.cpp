@@ -1,4 +1,4 @@
-// The WebAssembly shell: the entry points that web/editor.js calls. The page calls
+// The WebAssembly shell: the entry points that web/editor_module.js calls. The page calls
 // EditorRunPass once or a few times per display frame: the frame pass of every shell
 // (editor/frame_pass.h), whose copy converts the frame for the canvas and hands it to the
 // page through the module's one import. The page's queue (web/event_queue.js) keeps the

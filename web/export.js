@@ -1,7 +1,5 @@
 // The curve as files to keep: curve.svg, the exact curve as a drawing program takes it, and
 // curve.png, the frame as the canvas shows it.
-'use strict';
-
 // Six times the frame's pixels: in it every Bézier control point of a uniform cubic
 // B-spline segment with whole-pixel points is a whole number.
 const kSvgScale = 6;
@@ -17,7 +15,7 @@ const kSvgPixelMiddle = kSvgScale / 2;
 // which the editor draws them. As a cubic Bézier, P0 P1 P2 P3 has the control points
 // (P0 + 4 P1 + P2) / 6, (2 P1 + P2) / 3, (P1 + 2 P2) / 3 and (P1 + 4 P2 + P3) / 6,
 // here times six. Each segment starts where the one before it ends.
-function CurvePathData(points) {
+export function CurvePathData(points) {
   const count = points.length;
   const at = (k) => points[k % count];
   const weighted = (weights, first) => [0, 1].map(
@@ -35,7 +33,7 @@ function CurvePathData(points) {
 
 // The whole file: the black frame, the curve, and the polygon and the points where the
 // frame shows them (not while the animation runs).
-function CurveSvg(points, width, height, withPolygon) {
+export function CurveSvg(points, width, height, withPolygon) {
   const scaled = points.map(([x, y]) => [x * kSvgScale, y * kSvgScale]);
   const lines = [
     '<?xml version="1.0" encoding="UTF-8"?>',
@@ -80,13 +78,13 @@ function OfferFile(blob, name) {
   link.remove();
 }
 
-function SaveCurveSvg(points, width, height, withPolygon) {
+export function SaveCurveSvg(points, width, height, withPolygon) {
   OfferFile(new Blob([CurveSvg(points, width, height, withPolygon)], { type: 'image/svg+xml' }),
     'curve.svg');
 }
 
 // The canvas's own pixels: the frame exactly, whatever its size on screen.
-function SaveCanvasPicture(canvas) {
+export function SaveCanvasPicture(canvas) {
   return new Promise((done, fail) => canvas.toBlob((blob) => {
     if (!blob) {
       fail(new Error('the browser made no picture of the canvas'));

@@ -2,9 +2,10 @@
 without: the canvas copy and RenderScene.
 
 On the page itself, once its own editor has ended (Escape): a second instance of the
-module runs the page's display frame (its event queue, web/event_queue.js, with nothing
-waiting: EditorRunPass, that is render, the conversion, putImageData through the module's
-import, the animation step) once per display frame with the animation on, and in turn
+module, loaded by the page's own loader (web/editor_module.js), runs the page's display
+frame (its event queue, web/event_queue.js, with nothing waiting: EditorRunPass, that is
+render, the conversion, putImageData through the module's import, the animation step)
+once per display frame with the animation on, and in turn
 with it putImageData of the frame already converted, and RenderScene alone, the full
 clear and the drawing that every frame needs before any conversion or copy. Every pass
 draws the frame from nothing, so the copy plus RenderScene is the bound it is held
@@ -33,27 +34,24 @@ MEASURE = """
 const [lanes, samples] = arguments;
 const done = arguments[arguments.length - 1];
 (async () => {
-const bytes = await (await fetch(`editor-${lanes}.wasm`)).arrayBuffer();
+// The page's own loader and queue, from the site.
+const { LoadEditorModule } = await import('./editor_module.js');
+const { CreateEventQueue, kPassesPerDisplayFrame } = await import('./event_queue.js');
+const address = `editor-${lanes}.wasm`;
 const context = document.getElementById('frame').getContext('2d', { alpha: false });
 let pixels = null;
-const page = { CopyCanvas: () => context.putImageData(pixels, 0, 0) };
-const editor = (await WebAssembly.instantiate(bytes, { page })).instance.exports;
+const editor = await LoadEditorModule(address,
+    { copyCanvas: () => context.putImageData(pixels, 0, 0) });
 // RenderScene alone runs in an instance of its own: in the pass's instance it would leave
 // its notes of written blocks to the next pass's conversion and step the curve once more
 // between passes, work that the page's passes never have. After each RenderScene timed
 // there, an untimed pass takes its step, so that both instances draw the same scenes.
-const alone = (await WebAssembly.instantiate(bytes, { page: { CopyCanvas: () => {} } }))
-    .instance.exports;
-const [width, height] = [editor.EditorFrameWidth(), editor.EditorFrameHeight()];
-pixels = new ImageData(new Uint8ClampedArray(editor.memory.buffer,
-    editor.EditorCanvasPixels(), width * height * 4), width, height);
-editor.EditorKeyDown(editor.EditorKeyF1());
-alone.EditorKeyDown(alone.EditorKeyF1());
+const alone = await LoadEditorModule(address);
+pixels = new ImageData(editor.CanvasPixels(), editor.width, editor.height);
+editor.KeyDown(editor.keys.F1);
+alone.KeyDown(alone.keys.F1);
 // The page's own queue around the module, as the page runs its display frames.
-const queue = CreateEventQueue({
-  editor, capture: () => {}, release: () => false,
-  keyDone: () => {}, dragEnded: () => {},
-});
+const queue = CreateEventQueue({ module: editor });
 const pass = [], copy = [], render = [], frameTimes = [];
 function Tick(now) {
   frameTimes.push(now);
@@ -66,9 +64,9 @@ function Tick(now) {
     context.putImageData(pixels, 0, 0);
     copy.push(performance.now() - start);
   } else {
-    alone.EditorRenderScene();
+    alone.exports.EditorRenderScene();
     render.push(performance.now() - start);
-    alone.EditorRunPass();
+    alone.RunPass();
   }
   if (Math.min(pass.length, copy.length, render.length) < samples) requestAnimationFrame(Tick);
   else requestAnimationFrame(Burst);
@@ -84,7 +82,7 @@ const drag = [
   { type: 'up', pointerId: 1, buttons: 0 },
 ];
 function Burst() {
-  if (burst.length === 0) editor.EditorKeyDown(editor.EditorKeyF1());
+  if (burst.length === 0) editor.KeyDown(editor.keys.F1);
   for (let count = 0; count < kPassesPerDisplayFrame; ++count) {
     queue.Push({ ...drag[(burst.length * kPassesPerDisplayFrame + count) % drag.length] });
   }

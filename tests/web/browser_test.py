@@ -3,9 +3,10 @@ native scene tool of the running module's lane width. Positions come from the sc
 canvas's first device pixel is found in a capture of the whole viewport, and a press aims
 at the device pixel that shows a frame pixel there.
 
-    browser_test.py SITE_DIR TOOL_8 TOOL_4 WORK_DIR ENGINE CASE [PICTURE]
+    browser_test.py SITE_DIR PAGE_FILES TOOL_8 TOOL_4 WORK_DIR ENGINE CASE [PICTURE]
 
-CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
+PAGE_FILES is the build's list of the page's files, one a line (page_files.txt); CASE is
+one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
 import json
@@ -27,6 +28,8 @@ BACKGROUND = (1200, 1000)  # far from everything drawn
 LANE_ROUNDING = [(0, 730, 175), (1, 1002, 341), (2, 728, 848), (3, 880, 720)]
 MARKER_PRESS = [(7, 20), (37, 700), (497, 90), (597, 700)]  # inside squares 0 to 3
 RED, GREEN, WHITE, BLACK = (255, 0, 0), (0, 255, 0), (255, 255, 255), (0, 0, 0)
+# The page's files as the build lists them, read from PAGE_FILES.
+PAGE_FILES = []
 
 
 def Square(point):
@@ -101,8 +104,8 @@ def load(page, tools, work_dir, picture):
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
     asked = sorted(set(page.site.server.requests))
-    expected = ["/curve-address.js", "/curve-page.js", "/editor-8.wasm", "/editor.js",
-                "/event_queue.js", "/export.js", "/index.html", "/points-panel.js", "/variants.js"]
+    # Every file of the page and the 8-lane module: main.js imports each of the others.
+    expected = sorted(["/" + name for name in PAGE_FILES] + ["/editor-8.wasm"])
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
@@ -949,8 +952,10 @@ def main():
                 for engine in entry[2]:
                     print(engine, case)
         return 0
-    site_dir, tool_8, tool_4, work_dir, engine, case = sys.argv[1:7]
-    picture = sys.argv[7] if len(sys.argv) > 7 else None
+    site_dir, page_files, tool_8, tool_4, work_dir, engine, case = sys.argv[1:8]
+    picture = sys.argv[8] if len(sys.argv) > 8 else None
+    with open(page_files, encoding="utf-8") as lines:
+        PAGE_FILES.extend(line.strip() for line in lines if line.strip())
     run, page_options, engines = CASES[case][:3]
     extra = CASES[case][3] if len(CASES[case]) > 3 else {}
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}

@@ -2,11 +2,9 @@
 // the pass before it copied to the canvas, whatever came in the same display frame, and
 // nothing reaches the module before the first pass.
 //   node queue_test.mjs MODULE TOOL
-import { createRequire } from 'node:module';
+import { CreateEventQueue, kPassesPerDisplayFrame } from '../../web/event_queue.js';
 import { CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame } from './scenes.mjs';
 
-const { CreateEventQueue, kPassesPerDisplayFrame } =
-  createRequire(import.meta.url)('../../web/event_queue.js');
 const [modulePath, tool] = process.argv.slice(2);
 const kMouse = 1;
 
@@ -31,17 +29,14 @@ async function QueuedEditor() {
   const editor = await LoadModule(modulePath);
   const presses = [];
   const checked = {
-    ...editor,
-    EditorPress(x, y) {
+    ...editor.module,
+    Press(x, y) {
       const colour = Shown(editor, x, y);
-      editor.EditorPress(x, y);
-      presses.push({ x, y, colour, grabbed: editor.EditorDragging() === 1, copies: editor.copies });
+      editor.module.Press(x, y);
+      presses.push({ x, y, colour, grabbed: editor.module.Dragging(), copies: editor.copies });
     },
   };
-  const queue = CreateEventQueue({
-    editor: checked, capture: () => {}, release: () => false,
-    keyDone: () => {}, dragEnded: () => {},
-  });
+  const queue = CreateEventQueue({ module: checked });
   return { editor, queue, presses };
 }
 

@@ -3,6 +3,7 @@
 // state of a fresh instance.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { LoadEditorModule } from '../../web/editor_module.js';
 
 export const kSkipExitCode = 77;
 // Room for a frame of the tool's output, four bytes a pixel, whatever the frame's size.
@@ -64,17 +65,18 @@ export function Random(seed) {
   };
 }
 
-// A fresh instance. Its one import, the copy to the canvas, counts its calls in
+// A fresh instance, loaded as the page loads one (web/editor_module.js): its exports, with
+// editor.module the page's owner of them. The copy to the canvas counts its calls in
 // editor.copies, where the page would put the canvas pixels on the screen.
 export async function LoadModule(path) {
-  const page = { CopyCanvas: () => { ++editor.copies; } };
-  const { instance } = await WebAssembly.instantiate(readFileSync(path), { page });
-  const editor = { ...instance.exports, copies: 0 };
-  kFrameWidth = editor.EditorFrameWidth();
-  kFrameHeight = editor.EditorFrameHeight();
+  const module = await LoadEditorModule(readFileSync(path),
+    { name: path, copyCanvas: () => { ++editor.copies; } });
+  const editor = { ...module.exports, copies: 0, module };
+  kFrameWidth = module.width;
+  kFrameHeight = module.height;
   kFrameBytes = kFrameWidth * kFrameHeight * 4;
-  kKeyF1 = editor.EditorKeyF1();
-  kKeyEscape = editor.EditorKeyEscape();
+  kKeyF1 = module.keys.F1;
+  kKeyEscape = module.keys.Escape;
   return editor;
 }
 

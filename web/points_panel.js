@@ -1,15 +1,13 @@
 // The points panel: two number fields a point, named "Point 3 x" and "Point 3 y", for
 // whoever cannot drag or would rather type. A value counts once it is committed: Enter,
 // an arrow key or the spinner, or leaving the field. The panel reads and shows values;
-// what a value does to the curve, the page decides (curve-page.js).
-'use strict';
-
+// what a value does to the curve, the page decides (curve_page.js).
 const kCommitKeys = new Set(['ArrowUp', 'ArrowDown', 'PageUp', 'PageDown']);
 
 // fields: the element to fill; message: the panel's line for a value it cannot take;
 // count and limits: the points and the largest x and y. onCommit(index, axis, value) gets
 // a number (maybe outside the frame, maybe a fraction) or null for one that is none.
-function PointsPanel(fields, message, count, limits, onCommit) {
+export function PointsPanel(fields, message, count, limits, onCommit) {
   const inputs = [];
   for (let index = 0; index < count; ++index) {
     const group = document.createElement('div');

@@ -1,49 +1,34 @@
 // What the page does with the curve besides editing it: the address that holds it, the
-// link to copy, the files to save, the points panel and the reset. editor.js runs the
-// module and tells this file when an edit is over: a drag ended, the animation switched,
-// the editor ended. The points always come from the module, and go into it as a drag
-// puts them there.
-'use strict';
+// link to copy, the files to save, the points panel and the reset. The running editor
+// (editor_shell.js) tells this file when an edit is over: a drag ended, the animation
+// switched; the page state (page_state.js), when the editor ended. The points always come
+// from the running module (editor_module.js), and go into it as a drag puts them there.
+import { CurveAddressFragment, ReadCurveAddress } from './curve_address.js';
+import { SaveCanvasPicture, SaveCurveSvg } from './export.js';
+import { PointsPanel } from './points_panel.js';
 
-// A module's points, each [x, y]: EditorControlPoint packs x in the low and y in the high
-// signed 16 bits. The lane switch carries them over with this too (web/editor.js).
-function ModulePoints(editor) {
-  return Array.from({ length: editor.EditorControlPointCount() }, (_, index) => {
-    const packed = editor.EditorControlPoint(index);
-    return [(packed << 16) >> 16, packed >> 16];
-  });
-}
+// editor: { current() }, the running module; pageState: the page's state and status line;
+// elements: the canvas, the link's box and field, the reset and panel buttons, the
+// panel's box, fields and message, and the buttons of the link and the files.
+export function CreateCurvePage(editor, pageState, elements) {
+  const { canvas, linkBox, linkField, resetButton, panelBox, panelButton } = elements;
+  const module = () => editor.current();
+  // The largest x and y inside the frame.
+  const limits = [module().width - 1, module().height - 1];
+  const initialPoints = module().Points();
+  const panel = PointsPanel(elements.panelFields, elements.panelMessage, initialPoints.length,
+    limits, Commit);
 
-const CurvePage = (() => {
-  const canvas = document.getElementById('frame');
-  const linkBox = document.getElementById('link-box');
-  const linkField = document.getElementById('link');
-  const resetButton = document.getElementById('reset');
-  const panelBox = document.getElementById('points');
-  const panelButton = document.getElementById('points-toggle');
-  let editor = null;  // the running module's exports, as editor.js has them now
-  let status = null;
-  let panel = null;
-  let initialPoints = [];
-  let limits = [0, 0];  // the largest x and y inside the frame
-  let ended = false;
-
-  function Points() { return ModulePoints(editor()); }
+  function Points() { return module().Points(); }
   function PointAt(index) { return Points()[index]; }
-  function Animating() { return editor().EditorAnimating() === 1; }
-  function Say(text) { status.textContent = text; }
+  function Animating() { return module().Animating(); }
+  function Say(text) { pageState.Say(text); }
+  function Place(points) { module().Place(points); }
 
   // Where a drag to this coordinate puts a point: the pixel the position lies in, brought
   // into the frame.
   function FramePixel(value, limit) {
     return Math.min(Math.max(Math.floor(value), 0), limit);
-  }
-
-  // The points moved, then the scene drawn once, as a drag's move draws it, so that the
-  // next frame shown has its seam closed.
-  function Place(points) {
-    points.forEach(([x, y], index) => editor().EditorPlacePoint(index, x, y));
-    editor().EditorRenderScene();
   }
 
   function Link(points) {
@@ -158,32 +143,27 @@ const CurvePage = (() => {
       'The initial curve is back.');
   }
 
+  const said = OpenAddress(true);
+  ShowFields();
+  if (said) Say(`${pageState.said()} ${said}`);
+  for (const [button, action] of [[elements.copyLinkButton, CopyLink],
+    [elements.saveSvgButton, SaveSvg], [elements.savePictureButton, SavePicture],
+    [resetButton, Reset], [panelButton, TogglePanel]]) {
+    button.addEventListener('click', action);
+    button.disabled = false;
+  }
+  // A fragment typed into the address bar changes the address without a reload.
+  window.addEventListener('hashchange', () => {
+    if (!pageState.running()) return;
+    Say(OpenAddress(false));
+    ShowFields();
+  });
+  pageState.OnEnd(() => {
+    panel.Disable();
+    resetButton.disabled = true;
+  });
+
   return {
-    // Once the module is loaded, before its first pass: current() gives the running
-    // module's exports, which change when the page switches modules.
-    Attach(current, statusLine) {
-      editor = current;
-      status = statusLine;
-      limits = [editor().EditorFrameWidth() - 1, editor().EditorFrameHeight() - 1];
-      initialPoints = Points();
-      panel = PointsPanel(document.getElementById('points-fields'),
-        document.getElementById('points-message'), initialPoints.length, limits, Commit);
-      const said = OpenAddress(true);
-      ShowFields();
-      if (said) Say(`${status.textContent} ${said}`);
-      for (const [id, action] of [['copy-link', CopyLink], ['save-svg', SaveSvg],
-        ['save-picture', SavePicture], ['reset', Reset], ['points-toggle', TogglePanel]]) {
-        const button = document.getElementById(id);
-        button.addEventListener('click', action);
-        button.disabled = false;
-      }
-      // A fragment typed into the address bar changes the address without a reload.
-      window.addEventListener('hashchange', () => {
-        if (ended) return;
-        Say(OpenAddress(false));
-        ShowFields();
-      });
-    },
     DragEnded() {
       ShowFields();
       WriteAddress();
@@ -193,10 +173,5 @@ const CurvePage = (() => {
       ShowFields();
       WriteAddress();
     },
-    Ended() {
-      ended = true;
-      panel.Disable();
-      resetButton.disabled = true;
-    },
   };
-})();
+}

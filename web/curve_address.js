@@ -2,8 +2,6 @@
 // integers in frame pixels for each control point, in their order. Anyone can type or
 // paste an address, so reading one gives either its points or a sentence that says why it
 // was not read; the page shows that sentence as text, never as markup.
-'use strict';
-
 const kAddressKey = 'points';
 // Far more than nine pairs of any sensible numbers take, and little enough text that a
 // pasted page of junk is turned away before it is decoded.
@@ -13,14 +11,14 @@ const kQuotedLength = 40;
 
 // Text from the address as a sentence can show it: shortened, and with control
 // characters replaced, between quotation marks.
-function QuotedAddressText(text) {
+export function QuotedAddressText(text) {
   const shown = text.length > kQuotedLength ? `${text.slice(0, kQuotedLength)}…` : text;
   return `“${shown.replace(/[\u0000-\u001f\u007f-\u009f]/g, '\ufffd')}”`;
 }
 
 // The fragment (location.hash) read whole: { points: [[x, y], …] }, each coordinate a
 // number that may lie outside the frame, or { error: the reason, a sentence }.
-function ReadCurveAddress(fragment, count) {
+export function ReadCurveAddress(fragment, count) {
   const text = fragment.startsWith('#') ? fragment.slice(1) : fragment;
   if (text.length > kAddressMaxLength) {
     return { error: `its text after # is ${text.length} characters long, and a curve takes ` +
@@ -63,6 +61,6 @@ function ReadCurveAddress(fragment, count) {
 }
 
 // The fragment that holds the points, commas and semicolons written as they are.
-function CurveAddressFragment(points) {
+export function CurveAddressFragment(points) {
   return `${kAddressKey}=${points.map(([x, y]) => `${x},${y}`).join(';')}`;
 }

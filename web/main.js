@@ -1,0 +1,31 @@
+// The page's composition root: it finds the page's elements and wires the parts together.
+// The page state (page_state.js) owns loading, running, ended and failed; the canvas view
+// (canvas_view.js) fits the canvas; the running editor (editor_shell.js) runs the module
+// that editor_module.js owns; the curve page (curve_page.js) keeps the address, the files,
+// the panel and the reset.
+import { CreateCanvasView } from './canvas_view.js';
+import { CreateCurvePage } from './curve_page.js';
+import { StartEditor } from './editor_shell.js';
+import { CreatePageState } from './page_state.js';
+
+const byId = (id) => document.getElementById(id);
+const canvas = byId('frame');
+const pageState = CreatePageState(document.body, byId('status'));
+const view = CreateCanvasView(canvas, document.querySelector('header'));
+view.Watch();
+
+StartEditor({
+  canvas, view, pageState,
+  buttons: { animation: byId('animation'), end: byId('end'), lanes: byId('lanes') },
+  attach: (editor) => CreateCurvePage(editor, pageState, {
+    canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
+    panelBox: byId('points'), panelButton: byId('points-toggle'),
+    panelFields: byId('points-fields'), panelMessage: byId('points-message'),
+    copyLinkButton: byId('copy-link'), saveSvgButton: byId('save-svg'),
+    savePictureButton: byId('save-picture'),
+  }),
+}).catch((error) => {
+  // Nothing is left to show in the canvas, not even an empty box.
+  canvas.remove();
+  pageState.Fail(error);
+});
