@@ -11,7 +11,7 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK EditorWindowProc(HWND 
     const FramePoint position = MessagePosition(static_cast<std::uint32_t>(lParam));
     switch (message) {
         case WM_KEYDOWN:
-            if (HandleKeyDown(static_cast<std::uint32_t>(wParam)) == KeyOutcome::kQuit) {
+            if (HandleKeyDown(static_cast<std::uint32_t>(wParam), 0) == KeyOutcome::kQuit) {
                 PostQuitMessage(0);
             }
             return 0;

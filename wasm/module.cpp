@@ -7,7 +7,9 @@
 #include "curve/curve_state.h"
 #include "curve/scene.h"
 #include "curve/segment.h"
+#include "editor/curve_text.h"
 #include "editor/frame_pass.h"
+#include "editor/history.h"
 #include "editor/input.h"
 #include "raster/frame.h"
 #include "wasm/canvas_pixels.h"
@@ -67,7 +69,46 @@ EDITOR_EXPORT("EditorDragging") std::int32_t EditorDragging() {
 
 // 1 when the key ends the editor.
 EDITOR_EXPORT("EditorKeyDown") std::int32_t EditorKeyDown(std::int32_t virtualKey) {
-    return HandleKeyDown(static_cast<std::uint32_t>(virtualKey)) == KeyOutcome::kQuit ? 1 : 0;
+    return HandleKeyDown(static_cast<std::uint32_t>(virtualKey), 0) == KeyOutcome::kQuit ? 1 : 0;
+}
+
+// A key with its modifiers (1 Ctrl, 2 Shift; Cmd counts as Ctrl on the page's side): 0
+// nothing, 1 quit, 2 copy, 3 paste (the page's to do), 4 a step undone, 5 a step redone.
+EDITOR_EXPORT("EditorKeyDownWithModifiers")
+std::int32_t EditorKeyDownWithModifiers(std::int32_t virtualKey, std::int32_t modifiers) {
+    return static_cast<std::int32_t>(HandleKeyDown(static_cast<std::uint32_t>(virtualKey),
+                                                   static_cast<std::uint32_t>(modifiers)));
+}
+
+// --- undo and redo -----------------------------------------------------------------------
+// Step kinds: 0 none, 1 drag, 2 animation stopped, 3 paste, 4 panel commit, 5 Reset,
+// 6 address, 7 file (editor/history.h).
+
+// 1 where a step was undone or redone; 0 during a drag, while animating or without one.
+EDITOR_EXPORT("EditorUndo") std::int32_t EditorUndo() { return Undo() ? 1 : 0; }
+EDITOR_EXPORT("EditorRedo") std::int32_t EditorRedo() { return Redo() ? 1 : 0; }
+
+// 1 where an undo or redo now would take a step: for the buttons.
+EDITOR_EXPORT("EditorCanUndo") std::int32_t EditorCanUndo() {
+    return !EditUnderWay() && CanStepBack() ? 1 : 0;
+}
+EDITOR_EXPORT("EditorCanRedo") std::int32_t EditorCanRedo() {
+    return !EditUnderWay() && CanStepForward() ? 1 : 0;
+}
+
+// The kind and point of the step that the last undo or redo took back or replayed.
+EDITOR_EXPORT("EditorAppliedStepKind") std::int32_t EditorAppliedStepKind() {
+    return static_cast<std::int32_t>(history.applied.kind);
+}
+EDITOR_EXPORT("EditorAppliedStepPoint") std::int32_t EditorAppliedStepPoint() {
+    return history.applied.point;
+}
+
+// The history record, to copy byte for byte into the other module at the lane switch
+// (both modules have the same core and so the same layout): its address and size.
+EDITOR_EXPORT("EditorHistoryRecord") HistoryState* EditorHistoryRecord() { return &history; }
+EDITOR_EXPORT("EditorHistoryRecordSize") std::int32_t EditorHistoryRecordSize() {
+    return sizeof history;
 }
 
 // --- memory and facts for the page and the tests ----------------------------------------
@@ -116,4 +157,108 @@ void EditorPlacePoint(std::int32_t index, std::int32_t x, std::int32_t y) {
 
 EDITOR_EXPORT("EditorSetAnimating") void EditorSetAnimating(std::int32_t on) {
     curve.animating = on != 0 ? 0xFF : 0;
+}
+
+// --- whole curves and their text ---------------------------------------------------------
+
+namespace {
+
+// Nine points packed as EditorControlPoint packs them, which the page fills.
+PointSet placedPoints;
+// The curve's text, which the page fills before a read and reads after a write.
+char curveText[kCurveTextMaxInput];
+CurveTextRead curveTextRead;
+
+std::int32_t PointIndex(std::int32_t index) {
+    return index < 0 || index >= kControlPointCount ? 0 : index;
+}
+
+}  // namespace
+
+// Where the page writes nine points (each packed as EditorControlPoint gives one) to place.
+EDITOR_EXPORT("EditorPointsToPlace") PointSet* EditorPointsToPlace() { return &placedPoints; }
+
+// The points to place as one step of the kind (and point) given, each brought into the
+// frame, and the frame drawn once; no step where nothing changes.
+EDITOR_EXPORT("EditorPlaceCurve") void EditorPlaceCurve(std::int32_t kind, std::int32_t point) {
+    if (kind <= 0 || kind >= static_cast<std::int32_t>(kStepKindCount)) return;
+    PlaceCurve(placedPoints,
+               {static_cast<StepKind>(kind), static_cast<std::uint8_t>(PointIndex(point))});
+}
+
+// The points to place with no step (the lane switch, which carries the history too).
+EDITOR_EXPORT("EditorPlaceCurveWithoutStep") void EditorPlaceCurveWithoutStep() {
+    for (int i = 0; i < kControlPointCount; ++i) {
+        curve.controlPoints[i] = ClampIntoFrame({placedPoints[i].x, placedPoints[i].y});
+    }
+    RenderScene();
+}
+
+// The buffer for the curve's text and its size in bytes.
+EDITOR_EXPORT("EditorCurveText") char* EditorCurveText() { return curveText; }
+EDITOR_EXPORT("EditorCurveTextCapacity") std::int32_t EditorCurveTextCapacity() {
+    return kCurveTextMaxInput;
+}
+
+// Reads length bytes of the buffer (a longer length is refused unread, as too long) and
+// gives the code: 0 read, 1 too long, 2 broken %-code, 3 link without #, 4 another part
+// than points=, 5 points= twice, 6 points= empty, 7 a pair not x,y, 8 not nine pairs.
+EDITOR_EXPORT("EditorReadCurveText") std::int32_t EditorReadCurveText(std::int32_t length) {
+    const std::uint32_t bytes = length < 0 ? 0 : static_cast<std::uint32_t>(length);
+    ReadCurveText(curveText, bytes, curveTextRead);
+    return static_cast<std::int32_t>(curveTextRead.code);
+}
+
+// The last read's fields (editor/curve_text.h): the part or pair refused (or the count of
+// pairs), and the refused bytes' range, the end excluded.
+EDITOR_EXPORT("EditorCurveTextIndex") std::int32_t EditorCurveTextIndex() {
+    return static_cast<std::int32_t>(curveTextRead.index);
+}
+EDITOR_EXPORT("EditorCurveTextRefusedBegin") std::int32_t EditorCurveTextRefusedBegin() {
+    return static_cast<std::int32_t>(curveTextRead.refused.begin);
+}
+EDITOR_EXPORT("EditorCurveTextRefusedEnd") std::int32_t EditorCurveTextRefusedEnd() {
+    return static_cast<std::int32_t>(curveTextRead.refused.end);
+}
+// The curve's text inside the input: after #, or the link's fragment, white space left out.
+EDITOR_EXPORT("EditorCurveTextFragmentBegin") std::int32_t EditorCurveTextFragmentBegin() {
+    return static_cast<std::int32_t>(curveTextRead.fragment.begin);
+}
+EDITOR_EXPORT("EditorCurveTextFragmentEnd") std::int32_t EditorCurveTextFragmentEnd() {
+    return static_cast<std::int32_t>(curveTextRead.fragment.end);
+}
+// After a read: point index in the frame, packed as EditorControlPoint packs it.
+EDITOR_EXPORT("EditorCurveTextPoint") std::uint32_t EditorCurveTextPoint(std::int32_t index) {
+    return Pack(curveTextRead.points[PointIndex(index)]);
+}
+// After a read: point index's numbers as written, held at +-(2^31 - 1).
+EDITOR_EXPORT("EditorCurveTextWrittenX") std::int32_t EditorCurveTextWrittenX(std::int32_t index) {
+    return curveTextRead.writtenX[PointIndex(index)];
+}
+EDITOR_EXPORT("EditorCurveTextWrittenY") std::int32_t EditorCurveTextWrittenY(std::int32_t index) {
+    return curveTextRead.writtenY[PointIndex(index)];
+}
+// After a read: the bytes of point index's pair in the input.
+EDITOR_EXPORT("EditorCurveTextPairBegin")
+std::int32_t EditorCurveTextPairBegin(std::int32_t index) {
+    return static_cast<std::int32_t>(curveTextRead.pairs[PointIndex(index)].begin);
+}
+EDITOR_EXPORT("EditorCurveTextPairEnd") std::int32_t EditorCurveTextPairEnd(std::int32_t index) {
+    return static_cast<std::int32_t>(curveTextRead.pairs[PointIndex(index)].end);
+}
+// After a read: bit i set where point i was moved into the frame.
+EDITOR_EXPORT("EditorCurveTextClamped") std::int32_t EditorCurveTextClamped() {
+    return static_cast<std::int32_t>(curveTextRead.clamped);
+}
+// The last read's points placed as one step of the kind given (see EditorPlaceCurve).
+EDITOR_EXPORT("EditorPlaceReadCurve") void EditorPlaceReadCurve(std::int32_t kind) {
+    if (curveTextRead.code != CurveTextCode::kRead) return;
+    if (kind <= 0 || kind >= static_cast<std::int32_t>(kStepKindCount)) return;
+    PlaceCurve(curveTextRead.points, {static_cast<StepKind>(kind), 0});
+}
+
+// Writes the curve's text into the buffer and gives its length.
+EDITOR_EXPORT("EditorWriteCurveText") std::int32_t EditorWriteCurveText() {
+    return static_cast<std::int32_t>(
+        WriteCurveText(curve.controlPoints, curveText, sizeof curveText));
 }

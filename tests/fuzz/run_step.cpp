@@ -81,7 +81,7 @@ void RunRelease() {
 
 void RunKeyDown(std::uint32_t virtualKey) {
     const std::uint8_t animatingBefore = curve.animating;
-    const KeyOutcome outcome = HandleKeyDown(virtualKey);
+    const KeyOutcome outcome = HandleKeyDown(virtualKey, 0);
     const std::uint8_t expected =
         virtualKey == kKeyF1 ? static_cast<std::uint8_t>(~animatingBefore) : animatingBefore;
     if (curve.animating != expected) {

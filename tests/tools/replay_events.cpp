@@ -2,7 +2,8 @@
 // messages read from standard input, one lane width's core, so that the page's passes can
 // be compared with the native ones pass by pass. One line a command:
 //   down X Y | move X Y | up X Y   a mouse message, posted to the queue
-//   key CODE                        a key-down message
+//   key CODE [MODIFIERS]            a key-down message, with the modifier bits held
+//                                   (kModifierCtrl, kModifierShift; none if left out)
 //   passes N                        N frame passes; at each copy, one line:
 //                                   the copied frame's hash, the drag flag, the nine points
 //   reset                           the start-of-run state, the queue empty
@@ -19,6 +20,7 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "editor/frame_pass.h"
+#include "editor/history.h"
 #include "editor/input.h"
 #include "editor/variant.h"
 #include "raster/frame.h"
@@ -31,6 +33,7 @@ enum class Kind { kKeyDown, kButtonDown, kMouseMove, kButtonUp, kQuit };
 struct Message {
     Kind kind;
     std::uint32_t value;  // the key, or the position packed as an lParam
+    std::uint32_t modifiers;
 };
 
 std::uint32_t FrameHash() {
@@ -71,7 +74,9 @@ class ReplayPlatform {
     void Dispatch() {
         switch (taken_.kind) {
             case Kind::kKeyDown:
-                if (HandleKeyDown(taken_.value) == KeyOutcome::kQuit) Post({Kind::kQuit, 0});
+                if (HandleKeyDown(taken_.value, taken_.modifiers) == KeyOutcome::kQuit) {
+                    Post({Kind::kQuit, 0, 0});
+                }
                 break;
             case Kind::kButtonDown:
                 HandlePress(MessagePosition(taken_.value));
@@ -89,13 +94,14 @@ class ReplayPlatform {
 
    private:
     std::deque<Message> queue_;
-    Message taken_ = {Kind::kQuit, 0};
+    Message taken_ = {Kind::kQuit, 0, 0};
 };
 
 void Reset(ReplayPlatform& platform) {
     curve = kInitialCurveState;
     raster = kInitialRasterState;
     input = kInitialInputState;
+    history = kInitialHistoryState;
     for (std::uint32_t& pixel : frameBuffer.pixels) pixel = 0;
     platform.Clear();
 }
@@ -117,19 +123,24 @@ bool RunCommand(const std::string& line, ReplayPlatform& platform) {
     }
     if (command == "key") {
         std::uint32_t code = 0;
+        std::uint32_t modifiers = 0;
         if (!(in >> code)) return false;
-        platform.Post({Kind::kKeyDown, code});
+        if (!(in >> modifiers)) {
+            if (!in.eof()) return false;
+            modifiers = 0;
+        }
+        platform.Post({Kind::kKeyDown, code, modifiers});
         return true;
     }
     int x = 0, y = 0;
     if (!(in >> x >> y)) return false;
     const std::uint32_t position = PackPosition(x, y);
     if (command == "down")
-        platform.Post({Kind::kButtonDown, position});
+        platform.Post({Kind::kButtonDown, position, 0});
     else if (command == "move")
-        platform.Post({Kind::kMouseMove, position});
+        platform.Post({Kind::kMouseMove, position, 0});
     else if (command == "up")
-        platform.Post({Kind::kButtonUp, position});
+        platform.Post({Kind::kButtonUp, position, 0});
     else
         return false;
     return true;

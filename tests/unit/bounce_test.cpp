@@ -177,7 +177,7 @@ TEST_CASE("property: from anywhere in the frame the points stay within 6..1274 b
 
 TEST_CASE("switching the animation off and on keeps every direction") {
     ResetEditor();
-    CHECK(HandleKeyDown(kKeyF1) == KeyOutcome::kNothing);
+    CHECK(HandleKeyDown(kKeyF1, 0) == KeyOutcome::kNothing);
     CHECK(curve.animating != 0);
     for (int step = 0; step < 37; ++step) {
         RenderScene();
@@ -185,10 +185,10 @@ TEST_CASE("switching the animation off and on keeps every direction") {
     }
     const CurveState before = curve;
 
-    HandleKeyDown(kKeyF1);
+    HandleKeyDown(kKeyF1, 0);
     CHECK(curve.animating == 0);
     RenderScene();
-    HandleKeyDown(kKeyF1);
+    HandleKeyDown(kKeyF1, 0);
     CHECK(curve.animating != 0);
     RenderScene();
 

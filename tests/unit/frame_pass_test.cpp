@@ -99,7 +99,7 @@ class ScriptedPlatform {
         Note("dispatch");
         switch (taken_.kind) {
             case Message::kKeyDown:
-                if (HandleKeyDown(taken_.value) == KeyOutcome::kQuit) {
+                if (HandleKeyDown(taken_.value, 0) == KeyOutcome::kQuit) {
                     messages_.push_back({Message::kQuit, 0});
                 }
                 break;

@@ -21,18 +21,18 @@
 
 TEST_CASE("F1 inverts all eight bits of animating; Escape asks to quit; other keys do nothing") {
     ResetEditor();
-    CHECK(HandleKeyDown(kKeyF1) == KeyOutcome::kNothing);
+    CHECK(HandleKeyDown(kKeyF1, 0) == KeyOutcome::kNothing);
     CHECK(curve.animating == 0xFF);
-    CHECK(HandleKeyDown(kKeyF1) == KeyOutcome::kNothing);
+    CHECK(HandleKeyDown(kKeyF1, 0) == KeyOutcome::kNothing);
     CHECK(curve.animating == 0x00);
     curve.animating = 0x0F;
-    HandleKeyDown(kKeyF1);
+    HandleKeyDown(kKeyF1, 0);
     CHECK(curve.animating == 0xF0);
 
     ResetEditor();
     input.dragging = 1;
     input.selectedIndex = 4;
-    CHECK(HandleKeyDown(kKeyEscape) == KeyOutcome::kQuit);
+    CHECK(HandleKeyDown(kKeyEscape, 0) == KeyOutcome::kQuit);
     CHECK(curve.animating == 0);
     CHECK(input.dragging == 1);
     CHECK(input.selectedIndex == 4);
@@ -42,7 +42,7 @@ TEST_CASE("F1 inverts all eight bits of animating; Escape asks to quit; other ke
                                        0x00, 0x170, 0x11B, 0x10070, 0xFFFFFFFF};
     for (std::uint32_t key : otherKeys) {
         CAPTURE(key);
-        CHECK(HandleKeyDown(key) == KeyOutcome::kNothing);
+        CHECK(HandleKeyDown(key, 0) == KeyOutcome::kNothing);
         CHECK(curve.animating == 0);
     }
     CHECK(input.dragging == 1);
@@ -276,4 +276,51 @@ TEST_CASE("a pointer's move far outside the frame stores the frame's edge on its
         CHECK(curve.controlPoints[2].y == c.y);
     }
     CHECK(GuardsIntact());
+}
+
+TEST_CASE(
+    "Ctrl with Z, Y, C and V asks for undo, redo, copy and paste; F1 and Escape keep theirs") {
+    struct KeyCase {
+        std::string what;  // text in CAPTURE, unlike a const char*
+        std::uint32_t key;
+        std::uint32_t modifiers;
+        KeyOutcome outcome;  // with one step to undo and none to redo
+    };
+    const std::uint32_t ctrl = kModifierCtrl;
+    const std::uint32_t shift = kModifierShift;
+    const KeyCase cases[] = {
+        {"Ctrl+C", kKeyC, ctrl, KeyOutcome::kCopy},
+        {"Ctrl+Shift+C", kKeyC, ctrl | shift, KeyOutcome::kCopy},
+        {"Ctrl+V", kKeyV, ctrl, KeyOutcome::kPaste},
+        {"C alone", kKeyC, 0, KeyOutcome::kNothing},
+        {"V alone", kKeyV, 0, KeyOutcome::kNothing},
+        {"Shift+V", kKeyV, shift, KeyOutcome::kNothing},
+        {"Z alone", kKeyZ, 0, KeyOutcome::kNothing},
+        {"Shift+Z", kKeyZ, shift, KeyOutcome::kNothing},
+        {"Y alone", kKeyY, 0, KeyOutcome::kNothing},
+        {"Ctrl+Y with nothing to redo", kKeyY, ctrl, KeyOutcome::kNothing},
+        {"Ctrl+Shift+Z with nothing to redo", kKeyZ, ctrl | shift, KeyOutcome::kNothing},
+        {"Ctrl+X", 0x58, ctrl, KeyOutcome::kNothing},
+        {"Ctrl+Escape", kKeyEscape, ctrl, KeyOutcome::kQuit},
+        {"Ctrl+Shift+Escape", kKeyEscape, ctrl | shift, KeyOutcome::kQuit},
+        {"Ctrl with a key code that holds Z's low byte", 0x15A, ctrl, KeyOutcome::kNothing},
+        {"Ctrl+Z", kKeyZ, ctrl, KeyOutcome::kUndone},
+    };
+    ResetEditor();
+    RenderScene();
+    HandlePress({600 - 3, 700});
+    HandleMove({640, 400});
+    HandleRelease();
+    for (const KeyCase& c : cases) {
+        CAPTURE(c.what);
+        CHECK(HandleKeyDown(c.key, c.modifiers) == c.outcome);
+    }
+    CHECK(curve.controlPoints[3].x == 600);
+    CHECK(curve.controlPoints[3].y == 700);
+    CHECK(HandleKeyDown(kKeyY, ctrl) == KeyOutcome::kRedone);
+    CHECK(curve.controlPoints[3].x == 640);
+
+    // F1 with a modifier toggles as without.
+    CHECK(HandleKeyDown(kKeyF1, ctrl | shift) == KeyOutcome::kNothing);
+    CHECK(curve.animating == 0xFF);
 }

@@ -14,7 +14,15 @@ const kExports = [
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'EditorRenderScene', 'EditorPlacePoint',
   'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
-  'EditorControlPoint', 'EditorAnimating',
+  'EditorControlPoint', 'EditorAnimating', 'EditorKeyDownWithModifiers', 'EditorUndo',
+  'EditorRedo', 'EditorCanUndo', 'EditorCanRedo', 'EditorAppliedStepKind',
+  'EditorAppliedStepPoint', 'EditorHistoryRecord', 'EditorHistoryRecordSize',
+  'EditorPointsToPlace', 'EditorPlaceCurve', 'EditorPlaceCurveWithoutStep', 'EditorCurveText',
+  'EditorCurveTextCapacity', 'EditorReadCurveText', 'EditorCurveTextIndex',
+  'EditorCurveTextRefusedBegin', 'EditorCurveTextRefusedEnd', 'EditorCurveTextFragmentBegin',
+  'EditorCurveTextFragmentEnd', 'EditorCurveTextPoint', 'EditorCurveTextWrittenX',
+  'EditorCurveTextWrittenY', 'EditorCurveTextPairBegin', 'EditorCurveTextPairEnd',
+  'EditorCurveTextClamped', 'EditorPlaceReadCurve', 'EditorWriteCurveText',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
