@@ -14,7 +14,7 @@ const kSvgNamespace = 'http://www.w3.org/2000/svg';
 // What Save as SVG writes, and so all that a saved curve may hold.
 const kWrittenElements = new Set(['svg', 'title', 'rect', 'g', 'path', 'polygon']);
 const kWrittenAttributes = new Set([
-  'xmlns', 'viewBox', 'width', 'height', 'fill', 'transform', 'id', 'd', 'stroke',
+  'viewBox', 'width', 'height', 'fill', 'transform', 'id', 'd', 'stroke',
   'stroke-width', 'stroke-linejoin', 'points', 'x', 'y',
 ]);
 const kPngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
@@ -78,6 +78,12 @@ export function ReadCurvePathData(pathData, count, limits) {
 
 function Same(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
 
+// The namespace declaration is written too, and stands in a namespace of its own.
+function WrittenAttribute(attribute) {
+  if (attribute.name === 'xmlns') return attribute.value === kSvgNamespace;
+  return attribute.namespaceURI === null && kWrittenAttributes.has(attribute.name);
+}
+
 // The first node of the document that Save as SVG would not have written, as a reason.
 function UnwrittenNode(node) {
   for (const child of node.childNodes) {
@@ -86,11 +92,11 @@ function UnwrittenNode(node) {
     }
     if (child.nodeType !== child.ELEMENT_NODE) continue;
     if (child.namespaceURI !== kSvgNamespace || !kWrittenElements.has(child.localName)) {
-      return `it holds a <${child.localName}> element, which Save as SVG never writes`;
+      return `it holds the element <${child.localName}>, which Save as SVG never writes`;
     }
     for (const attribute of child.attributes) {
-      if (attribute.namespaceURI !== null || !kWrittenAttributes.has(attribute.name)) {
-        return `its <${child.localName}> element has the attribute ${attribute.name}, which ` +
+      if (!WrittenAttribute(attribute)) {
+        return `its element <${child.localName}> has the attribute ${attribute.name}, which ` +
           'Save as SVG never writes';
       }
     }
@@ -124,14 +130,20 @@ export function ReadCurveSvg(text, parser, count, limits) {
   return ReadCurvePathData(path.getAttribute('d') ?? '', count, limits);
 }
 
+// A file of this size as a reason not to read it, or null: the size is known before a byte
+// is read, so a huge file is never read at all.
+export function SizeRefusal(size) {
+  if (size === 0) return { error: 'the file is empty' };
+  if (size <= kCurveFileMaxBytes) return null;
+  return { error: `it is ${size} bytes long, and a curve file is at most ` +
+    `${kCurveFileMaxBytes} bytes (256 KiB)` };
+}
+
 // A file's bytes to the nine points, or a reason: an SVG drawing is read as above, any other
 // text as the curve's text form by readText(text), which gives { points } or { error }.
 export function ReadCurveFile(bytes, { parser, readText, count, limits }) {
-  if (bytes.length === 0) return { error: 'the file is empty' };
-  if (bytes.length > kCurveFileMaxBytes) {
-    return { error: `it is ${bytes.length} bytes long, and a curve file is at most ` +
-      `${kCurveFileMaxBytes} bytes (256 KiB)` };
-  }
+  const refusedSize = SizeRefusal(bytes.length);
+  if (refusedSize) return refusedSize;
   if (kPngSignature.every((byte, index) => bytes[index] === byte)) {
     return { error: 'it is a PNG picture, which holds pixels, not the curve: open the ' +
       'curve.svg that Save as SVG writes' };

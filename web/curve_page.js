@@ -54,21 +54,44 @@ export function CreateCurvePage(editor, pageState, elements) {
       Place(initialPoints);
       return 'The address holds no curve: the initial curve is shown.';
     }
-    const read = ReadCurveAddress(location.hash, initialPoints.length);
+    const read = ReadFragment(location.hash);
     if (read.error) {
       Place(initialPoints);
       return `The address was not read: ${read.error}. The initial curve is shown.`;
     }
+    Place(read.points);
+    return `The curve in the address is shown.${read.said ? ` ${read.said}` : ''}`;
+  }
+
+  // A fragment's points brought into the frame, and what was moved to get them there.
+  function ReadFragment(fragment) {
+    const read = ReadCurveAddress(fragment, initialPoints.length);
+    if (read.error) return read;
     const placed = read.points.map(
       ([x, y]) => [FramePixel(x, limits[0]), FramePixel(y, limits[1])]);
-    Place(placed);
     const moved = read.points.flatMap(([x, y], index) =>
       (x === placed[index][0] && y === placed[index][1]) ? [] :
         [`point ${index} from (${x}, ${y}) to (${placed[index].join(', ')})`]);
-    if (moved.length === 0) return 'The curve in the address is shown.';
-    return 'The curve in the address is shown. Points outside the ' +
+    if (moved.length === 0) return { points: placed };
+    return { points: placed, said: 'Points outside the ' +
       `${limits[0] + 1} × ${limits[1] + 1} frame were moved to its edge, as a drag moves ` +
-      `them: ${moved.join('; ')}.`;
+      `them: ${moved.join('; ')}.` };
+  }
+
+  // The curve's text as a file holds it: the address's fragment, or a whole link.
+  function ReadText(text) {
+    const trimmed = text.trim();
+    return ReadFragment(trimmed.slice(trimmed.indexOf('#') + 1));
+  }
+
+  // A curve opened from the file of this name, placed as any edit is; said: what the
+  // reading had to change.
+  function OpenCurve(points, name, said) {
+    Place(points);
+    ShowFields();
+    WriteAddress();
+    const moving = Animating() ? ', and the animation moves it on' : '';
+    Say(`${name} is open: its curve is shown${moving}.${said ? ` ${said}` : ''}`);
   }
 
   function Commit(index, axis, value) {
@@ -164,6 +187,8 @@ export function CreateCurvePage(editor, pageState, elements) {
   });
 
   return {
+    ReadText,
+    OpenCurve,
     DragEnded() {
       ShowFields();
       WriteAddress();

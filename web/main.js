@@ -2,10 +2,11 @@
 // The page state (page_state.js) owns loading, running, ended and failed; the canvas view
 // (canvas_view.js) fits the canvas; the running editor (editor_shell.js) runs the module
 // that editor_module.js owns; the curve page (curve_page.js) keeps the address, the files,
-// the panel and the reset.
+// the panel and the reset; file opening (file_opening.js) opens a saved curve.
 import { CreateCanvasView } from './canvas_view.js';
 import { CreateCurvePage } from './curve_page.js';
 import { StartEditor } from './editor_shell.js';
+import { AttachFileOpening } from './file_opening.js';
 import { CreatePageState } from './page_state.js';
 
 const byId = (id) => document.getElementById(id);
@@ -17,13 +18,23 @@ view.Watch();
 StartEditor({
   canvas, view, pageState,
   buttons: { animation: byId('animation'), end: byId('end'), lanes: byId('lanes') },
-  attach: (editor) => CreateCurvePage(editor, pageState, {
-    canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
-    panelBox: byId('points'), panelButton: byId('points-toggle'),
-    panelFields: byId('points-fields'), panelMessage: byId('points-message'),
-    copyLinkButton: byId('copy-link'), saveSvgButton: byId('save-svg'),
-    savePictureButton: byId('save-picture'),
-  }),
+  attach: (editor) => {
+    const page = CreateCurvePage(editor, pageState, {
+      canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
+      panelBox: byId('points'), panelButton: byId('points-toggle'),
+      panelFields: byId('points-fields'), panelMessage: byId('points-message'),
+      copyLinkButton: byId('copy-link'), saveSvgButton: byId('save-svg'),
+      savePictureButton: byId('save-picture'),
+    });
+    const module = editor.current();
+    const opening = AttachFileOpening(
+      { button: byId('open'), input: byId('open-file'), canvas },
+      { count: module.pointCount, limits: [module.width - 1, module.height - 1],
+        readText: page.ReadText, open: page.OpenCurve, say: (text) => pageState.Say(text),
+        running: () => pageState.running() });
+    pageState.OnEnd(() => opening.Ended());
+    return page;
+  },
 }).catch((error) => {
   // Nothing is left to show in the canvas, not even an empty box.
   canvas.remove();
