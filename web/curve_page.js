@@ -301,7 +301,18 @@ export function CreateCurvePage(editor, pageState, elements) {
       WriteAddress();
       Say(StepSentence(outcome, module().AppliedStep()));
     },
-    // An opened file's points, as one step that undo takes back.
-    OpenedFile(points) { PlaceCurve(points, 'file'); },
+    // A curve's text as a text file holds it (a link, or the text form), read as the
+    // address is: { points, said } or { error }.
+    ReadText(text) {
+      const read = ReadCurveText(module(), text);
+      return read.error ? read : { points: read.points, said: MovedNote(read.moved, module()) };
+    },
+    // A curve opened from the file of this name, as one step that undo takes back; said:
+    // what the reading had to change.
+    OpenCurve(points, name, said) {
+      PlaceCurve(points, 'file');
+      const moving = Animating() ? ', and the animation moves it on' : '';
+      Say(`${name} is open: its curve is shown${moving}.${said ?? ''}`);
+    },
   };
 }

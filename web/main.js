@@ -6,6 +6,7 @@
 import { CreateCanvasView } from './canvas_view.js';
 import { CreateCurvePage } from './curve_page.js';
 import { StartEditor } from './editor_shell.js';
+import { AttachFileOpening } from './file_opening.js';
 import { OfflineNote, StartOffline } from './offline.js';
 import { CreatePageState } from './page_state.js';
 
@@ -21,13 +22,23 @@ const started = StartEditor({
     animation: byId('animation'), end: byId('end'), lanes: byId('lanes'), undo: byId('undo'),
     redo: byId('redo'),
   },
-  attach: (editor) => CreateCurvePage(editor, pageState, {
-    canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
-    panelBox: byId('points'), panelButton: byId('points-toggle'),
-    panelFields: byId('points-fields'), panelMessage: byId('points-message'),
-    copyLinkButton: byId('copy-link'), saveSvgButton: byId('save-svg'),
-    savePictureButton: byId('save-picture'),
-  }),
+  attach: (editor) => {
+    const page = CreateCurvePage(editor, pageState, {
+      canvas, linkBox: byId('link-box'), linkField: byId('link'), resetButton: byId('reset'),
+      panelBox: byId('points'), panelButton: byId('points-toggle'),
+      panelFields: byId('points-fields'), panelMessage: byId('points-message'),
+      copyLinkButton: byId('copy-link'), saveSvgButton: byId('save-svg'),
+      savePictureButton: byId('save-picture'),
+    });
+    const module = editor.current();
+    const opening = AttachFileOpening(
+      { button: byId('open'), input: byId('open-file'), canvas },
+      { count: module.pointCount, limits: [module.width - 1, module.height - 1],
+        readText: page.ReadText, open: page.OpenCurve, say: (text) => pageState.Say(text),
+        running: () => pageState.running() });
+    pageState.OnEnd(() => opening.Ended());
+    return page;
+  },
 }).catch((error) => {
   // Nothing is left to show in the canvas, not even an empty box.
   canvas.remove();
