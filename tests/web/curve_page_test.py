@@ -903,13 +903,13 @@ def undo_edits(page, tools, work_dir, axe):
     page.script("window.zSeen = []; window.addEventListener('keydown', e => {"
                 " if (e.key.toLowerCase() === 'z') window.zSeen.push(e.defaultPrevented); });"
                 "const f = document.getElementById('point-0-x'); f.focus(); f.select();")
-    Type(page, "7")
+    page.type("7")
     page.chord(["CONTROL"], "z")
     page.wait_for("Ctrl+Z in a field to arrive", lambda: page.script("return window.zSeen"))
     if page.script("return window.zSeen") != [False]:
         raise Failure("the page took Ctrl+Z from the field: %s" % page.script("return zSeen"))
     # Escape in the field takes back its typing, which the page then never commits.
-    Type(page, "Escape")
+    page.type("Escape")
     page.script("document.getElementById('point-0-x').blur()")
     page.wait_frames(5)
     Shows(page, tool, "Ctrl+Z in a field", PASTED_POINTS)
