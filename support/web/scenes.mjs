@@ -103,7 +103,9 @@ export function FrameBytes(editor) {
 export function CompareFrames(expected, actualBytes) {
   const actual = Buffer.from(actualBytes.buffer, actualBytes.byteOffset, actualBytes.byteLength);
   if (expected.length === kFrameBytes && expected.equals(actual)) return null;
-  if (expected.length !== kFrameBytes) return `expected ${kFrameBytes} bytes, got ${expected.length}`;
+  if (expected.length !== kFrameBytes) {
+    return `expected ${kFrameBytes} bytes, got ${expected.length}`;
+  }
   let count = 0;
   let first = -1;
   for (let i = 0; i < kFrameBytes; i += 4) {

@@ -11,7 +11,6 @@ import { LoadEditorModule } from '../../web/editor_module.js';
 const module = await LoadEditorModule(readFileSync(process.argv[2]), { name: process.argv[2] });
 const ReadCurveAddress = (address) => ReadCurveText(module, address);
 
-const kCount = 9;
 // A curve unlike the initial one, every point inside the frame.
 const kSomePoints = [[100, 120], [300, 800], [640, 60], [700, 650], [1200, 90], [1100, 400],
   [1000, 980], [400, 500], [60, 900]];
@@ -33,7 +32,8 @@ const kAddresses = [
   ['#points=1,2;3,4', 'it holds 2 points, and the curve has 9'],
   ['#points=1,2', 'it holds 1 point, and the curve has 9'],
   [`#points=${kGood};5,6`, 'it holds 10 points, and the curve has 9'],
-  [`#points=${kGood.replace('100,120', '1.5,120')}`, 'its point 0 is “1.5,120”, which is not two whole numbers x,y'],
+  [`#points=${kGood.replace('100,120', '1.5,120')}`,
+    'its point 0 is “1.5,120”, which is not two whole numbers x,y'],
   [`#points=${kGood.replace('300,800', '1e3,800')}`, 'its point 1 is “1e3,800”'],
   [`#points=${kGood.replace('640,60', '0x10,60')}`, 'its point 2 is “0x10,60”'],
   [`#points=${kGood.replace('700,650', '+700,650')}`, 'its point 3 is “+700,650”'],
@@ -62,14 +62,16 @@ const kAddresses = [
   [`#points=${'😀'.repeat(41)}`, `its point 0 is “${'😀'.repeat(40)}…”`],
   // At most 2000 characters after #.
   [AddressOfLength(2000), kSomePoints],
-  [AddressOfLength(2001), 'its text after # is 2001 characters long, and a curve takes at most 2000'],
+  [AddressOfLength(2001),
+    'its text after # is 2001 characters long, and a curve takes at most 2000'],
   [`#points=${'1'.repeat(100000)}`, 'is 100007 characters long, and a curve takes at most 2000'],
   [`#points=${kGood}&points=${kGood}`, 'it gives points= more than once'],
   [`#view=3&points=${kGood}`, 'it holds “view=3”, and it can hold only points=x0,y0;…;x8,y8'],
   ['#points', 'its points= holds no points'],
   ['#points=', 'its points= holds no points'],
   [`#Points=${kGood}`, 'it holds “Points='],
-  ['#points=<img src=x onerror=window.hacked=1>', 'its point 0 is “<img src=x onerror=window.hacked=1>”'],
+  ['#points=<img src=x onerror=window.hacked=1>',
+    'its point 0 is “<img src=x onerror=window.hacked=1>”'],
 ];
 
 let failures = 0;

@@ -141,7 +141,8 @@ while (failure === null && Date.now() - started < kSeconds * 1000) {
   }
 }
 const figures = `${counts.sequences} sequences, ${counts.events} events, ${counts.frames} ` +
-  `display frames, ${counts.copies} copies compared in ${((Date.now() - started) / 1000).toFixed(1)} s`;
+  `display frames, ${counts.copies} copies compared in ` +
+  `${((Date.now() - started) / 1000).toFixed(1)} s`;
 if (failure !== null) {
   console.log(`FAIL ${failure}\n${figures} (seed ${seed}; repeat with EDITOR_WEB_SEED=${seed})`);
   process.exit(1);

@@ -70,7 +70,8 @@ function CheckCanvas(editor, scene, what) {
         canvas[p * 4 + 2] !== rgb[p * 3 + 2] || canvas[p * 4 + 3] !== 255) wrong = p;
   }
   Check(wrong < 0, `${what}: the canvas pixels are the frame as RGBA, opaque` +
-    (wrong < 0 ? '' : `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
+    (wrong < 0 ? '' :
+      `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
 }
 // Each pass ends with the step, which moves the points but draws nothing, so the canvas
 // after a pass shows the points as they were before its step.
@@ -99,8 +100,9 @@ function CheckCanvas(editor, scene, what) {
 // points jump about, hug the edges (long horizontal runs, clamped markers) and the
 // animation goes on and off, the canvas must equal the module's own frame after each pass.
 function CanvasFollowsFrame(editor) {
-  const frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(), kFrameWidth * kFrameHeight);
-  const canvas = new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
+  const pixels = kFrameWidth * kFrameHeight;
+  const frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(), pixels);
+  const canvas = new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), pixels);
   for (let p = 0; p < frame.length; ++p) {
     const f = frame[p];
     const rgba = (0xFF000000 | ((f & 0xFF) << 16) | (f & 0xFF00) | ((f >>> 16) & 0xFF)) >>> 0;
@@ -122,7 +124,8 @@ function CanvasFollowsFrame(editor) {
     if (choice < 3) {
       editor.EditorPlacePoint(index, next() % kFrameWidth, next() % kFrameHeight);
     } else if (choice === 3) {
-      editor.EditorPlacePoint(index, kEdgeX[next() % kEdgeX.length], kEdgeY[next() % kEdgeY.length]);
+      editor.EditorPlacePoint(index, kEdgeX[next() % kEdgeX.length],
+        kEdgeY[next() % kEdgeY.length]);
     } else if (choice === 4) {
       editor.EditorKeyDown(kKeyF1);
     } else if (choice === 5) {
@@ -132,7 +135,9 @@ function CanvasFollowsFrame(editor) {
       editor.EditorSetAnimating(0);
       editor.EditorRunPass();
       editor.EditorPress(x - 3, y);  // on the point's marker
-      for (let move = 0; move < 3; ++move) editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
+      for (let move = 0; move < 3; ++move) {
+        editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
+      }
       editor.EditorRelease();
     }
     const before = CanvasWords(editor).slice();
@@ -150,7 +155,8 @@ function CanvasFollowsFrame(editor) {
 // copied twice: every changed canvas pixel lies in exactly one rectangle, each inside the
 // frame. A pass that changes nothing names none, and the page copies nothing.
 function CanvasWords(editor) {
-  return new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
+  return new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(),
+    kFrameWidth * kFrameHeight);
 }
 function RectsMiss(editor, before) {
   const after = CanvasWords(editor);
@@ -195,12 +201,14 @@ const kRests = [
     settled: [0, 0, 0] },
   { name: 'a press on the background', then: (e) => e.EditorPress(1200, 1000), before: 1,
     passes: 2, settled: [1, 1] },
-  { name: 'a drag released', then: (e) => { e.EditorPress(497, 90); e.EditorMove(700, 300); e.EditorRelease(); },
+  { name: 'a drag released',
+    then: (e) => { e.EditorPress(497, 90); e.EditorMove(700, 300); e.EditorRelease(); },
     before: 0, passes: 3, settled: [0, 1, 1] },
   { name: 'the animation on', then: (e) => e.EditorKeyDown(kKeyF1), before: 0, passes: 5,
     settled: [0, 0, 0, 0, 0] },
   // Stopped, the points stay where the last step put them: that frame once, then rest.
-  { name: 'the animation on and off', then: (e) => { e.EditorKeyDown(kKeyF1); e.EditorRunPass(); e.EditorKeyDown(kKeyF1); },
+  { name: 'the animation on and off',
+    then: (e) => { e.EditorKeyDown(kKeyF1); e.EditorRunPass(); e.EditorKeyDown(kKeyF1); },
     before: 0, passes: 3, settled: [0, 0, 1] },
 ];
 for (const rest of kRests) {
@@ -223,14 +231,21 @@ for (const rest of kRests) {
 // --- pick and drag ------------------------------------------------------------------------
 // Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
 const kDrags = [
-  { name: 'a drag of marker 2', press: [497, 90], moves: [[600, 300], [812, 433]], expect: [[2, 812, 433]] },
-  { name: 'a press on the curve grabs point 0', press: [115, 485], moves: [[300, 600]], expect: [[0, 300, 600]] },
-  { name: 'a press on the polygon grabs point 0', press: [25, 360], moves: [[200, 100]], expect: [[0, 200, 100]] },
-  { name: 'a press on the background grabs nothing', press: [1200, 1000], moves: [[640, 512]], expect: [] },
-  { name: 'a press outside the frame grabs nothing', press: [-3, 90], moves: [[640, 512]], expect: [] },
+  { name: 'a drag of marker 2',
+    press: [497, 90], moves: [[600, 300], [812, 433]], expect: [[2, 812, 433]] },
+  { name: 'a press on the curve grabs point 0',
+    press: [115, 485], moves: [[300, 600]], expect: [[0, 300, 600]] },
+  { name: 'a press on the polygon grabs point 0',
+    press: [25, 360], moves: [[200, 100]], expect: [[0, 200, 100]] },
+  { name: 'a press on the background grabs nothing',
+    press: [1200, 1000], moves: [[640, 512]], expect: [] },
+  { name: 'a press outside the frame grabs nothing',
+    press: [-3, 90], moves: [[640, 512]], expect: [] },
   // Beyond 16 bits a position must not wrap around into the frame.
-  { name: 'a drag far beyond the frame ends on its edge', press: [497, 90], moves: [[100000, -100000]], expect: [[2, 1279, 0]] },
-  { name: 'a drag beyond the bottom left', press: [497, 90], moves: [[-70000, 70000]], expect: [[2, 0, 1023]] },
+  { name: 'a drag far beyond the frame ends on its edge',
+    press: [497, 90], moves: [[100000, -100000]], expect: [[2, 1279, 0]] },
+  { name: 'a drag beyond the bottom left',
+    press: [497, 90], moves: [[-70000, 70000]], expect: [[2, 0, 1023]] },
 ];
 for (const drag of kDrags) {
   const editor = await LoadModule(modulePath);
@@ -249,8 +264,10 @@ for (const drag of kDrags) {
 const kTouches = [
   { name: 'a touch 12 px right of square 3 grabs point 3', at: [611, 700], reach: 22, expect: 3 },
   { name: 'a touch 20 px below it, in reach, grabs point 3', at: [597, 722], reach: 22, expect: 3 },
-  { name: 'the same touch with a reach of 10 grabs nothing', at: [597, 722], reach: 10, expect: null },
-  { name: 'a touch on the curve, no square in reach, grabs point 0', at: [115, 485], reach: 22, expect: 0 },
+  { name: 'the same touch with a reach of 10 grabs nothing',
+    at: [597, 722], reach: 10, expect: null },
+  { name: 'a touch on the curve, no square in reach, grabs point 0',
+    at: [115, 485], reach: 22, expect: 0 },
   { name: 'a touch on the background grabs nothing', at: [1200, 1000], reach: 22, expect: null },
 ];
 for (const touch of kTouches) {
@@ -283,7 +300,8 @@ for (const touch of kTouches) {
     to.EditorPlacePoint(index, ...points[index]);
   }
   Check(JSON.stringify(points[4]) === '[1279,0]' && JSON.stringify(points[7]) === '[3,1023]' &&
-    JSON.stringify(points[2]) === '[500,90]', `each point reported as placed: ${JSON.stringify(points)}`);
+    JSON.stringify(points[2]) === '[500,90]',
+    `each point reported as placed: ${JSON.stringify(points)}`);
   Check(from.EditorAnimating() === 1 && to.EditorAnimating() === 0, 'the animation flag reported');
   to.EditorSetAnimating(from.EditorAnimating());
   to.EditorRenderScene();
@@ -338,7 +356,8 @@ for (const touch of kTouches) {
   Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 again does not end it either');
   editor.EditorRunPass();
   editor.EditorRunPass();
-  CheckFrame(editor, { steps: 2, passes: 2 }, 'after F1 again the animation stays where it stopped');
+  CheckFrame(editor, { steps: 2, passes: 2 },
+    'after F1 again the animation stays where it stopped');
   Check(editor.EditorKeyDown(0x41) === 0, 'another key does nothing');
   Check(editor.EditorKeyDown(kKeyEscape) === 1, 'Escape ends the editor');
 }

@@ -33,7 +33,7 @@ from PIL import Image  # noqa: E402
 
 from browser import WAIT_SECONDS, Failure, RunCase, SceneTool, WaitFor  # noqa: E402
 from browser_test import INITIAL_POINTS, LANE_ROUNDING  # noqa: E402
-from curve_page_test import Fragment
+from curve_page_test import Fragment  # noqa: E402
 
 # A scene that the two lane widths draw differently, as the address gives it.
 LANE_SCENE = LANE_ROUNDING

@@ -3,7 +3,9 @@
 // nothing reaches the module before the first pass.
 //   node queue_test.mjs MODULE TOOL
 import { CreateEventQueue } from '../../web/event_queue.js';
-import { CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame } from '../../support/web/scenes.mjs';
+import {
+  CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame,
+} from '../../support/web/scenes.mjs';
 
 const [modulePath, tool] = process.argv.slice(2);
 const kMouse = 1;

@@ -88,7 +88,8 @@ for (const [name, points] of Object.entries(kCurves)) {
     points: points.map(([x, y], index) => [index, x, y]),
   }), '--format', 'frame']);
   const boxes = PickBoxes(frame);
-  const rects = [...svg.matchAll(/<rect x="([^"]*)" y="([^"]*)" width="([^"]*)" height="([^"]*)"\/>/g)]
+  const rectPattern = /<rect x="([^"]*)" y="([^"]*)" width="([^"]*)" height="([^"]*)"\/>/g;
+  const rects = [...svg.matchAll(rectPattern)]
     .map((match) => match.slice(1).map(Number));
   Check(rects.length === 9, `${name}: nine squares: ${rects.length}`);
   points.forEach((point, index) => {
