@@ -35,7 +35,7 @@ export default [
   {
     // The tests, the benchmarks and this file: ES modules in Node, in any syntax that the
     // Node which runs them reads.
-    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'eslint.config.mjs'],
+    files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'support/**/*.mjs', 'eslint.config.mjs'],
     languageOptions: {
       ecmaVersion: 'latest',
       sourceType: 'module',

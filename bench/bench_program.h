@@ -6,7 +6,7 @@
 
 #include "bench/figures.h"
 #include "bench/workloads.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 // The value of --figures=PATH among the arguments, or "figures.txt".
 std::string FiguresPath(int argc, char** argv);

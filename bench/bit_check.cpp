@@ -9,8 +9,8 @@
 #include "curve/curve_state.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
-#include "tests/support/reference_curve.h"
-#include "tests/support/vocabulary.h"
+#include "support/reference_curve.h"
+#include "support/vocabulary.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // what the vector lanes gain.
 #include "bench/scalar_curve.h"
 
-#include "tests/support/reference_curve.h"
+#include "support/reference_curve.h"
 
 void EvaluateScalar(const SegmentPoints& points, const float* parameters, float* x, float* y,
                     int count) {

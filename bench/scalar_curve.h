@@ -1,5 +1,5 @@
 // The curve's arithmetic one value at a time, as the tests' reference states it
-// (tests/support/reference_curve.h): the yardstick for the vector evaluators' speed and
+// (support/reference_curve.h): the yardstick for the vector evaluators' speed and
 // the reference for their bits.
 #pragma once
 

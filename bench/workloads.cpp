@@ -7,7 +7,7 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 namespace {
 

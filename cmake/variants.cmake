@@ -273,6 +273,6 @@ function(editor_write_variant_facts)
     file(WRITE ${CMAKE_BINARY_DIR}/variants.js
          "// The page's modules, widest first, each with the Windows program whose pixels it\n"
          "// draws: written by CMake from cmake/variants.cmake.\n"
-         "'use strict';\n\nconst kModules = [\n${entries}];\n")
+         "export const kModules = [\n${entries}];\n")
   endif()
 endfunction()

@@ -1,4 +1,4 @@
-// The WebAssembly shell: the entry points that web/editor.js calls. The page calls
+// The WebAssembly shell: the entry points that web/editor_module.js calls. The page calls
 // EditorRunPass once or a few times per display frame: the frame pass of every shell
 // (editor/frame_pass.h), whose copy converts the frame for the canvas and hands it to the
 // page through the module's one import. The page's queue (web/event_queue.js) keeps the
@@ -16,15 +16,45 @@
 
 #define EDITOR_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
-// The page puts canvasPixels on the canvas (putImageData).
-extern "C" __attribute__((import_module("page"), import_name("CopyCanvas"))) void PageCopyCanvas();
+// The page puts canvasPixels on the canvas (putImageData): the count rectangles at rects
+// (CanvasRect, x, y, width and height), all that was written since its last call, or the
+// whole frame where that is faster. None: no pixel changed, the canvas shows the frame.
+extern "C" __attribute__((import_module("page"), import_name("CopyCanvas"))) void PageCopyCanvas(
+    const CanvasRect* rects, std::int32_t count);
 
 namespace {
+
+// What the last copy showed, to tell whether the next pass could show anything else. A
+// pass draws from the points, the animation flag and the point where the pass before it
+// ended the curve (curve/curve_state.h), which the points decide once a pass has drawn
+// them: with the points as they were, a pass that changed nothing is followed by one
+// that changes nothing.
+struct ShownFrame {
+    bool unchanged;  // the last copy changed no canvas pixel
+    std::uint32_t points[kControlPointCount];
+};
+
+ShownFrame shown;
+
+void NoteShown(bool unchanged) {
+    shown.unchanged = unchanged;
+    for (int index = 0; index < kControlPointCount; ++index) {
+        shown.points[index] = Pack(curve.controlPoints[index]);
+    }
+}
+
+bool CurveAsShown() {
+    for (int index = 0; index < kControlPointCount; ++index) {
+        if (shown.points[index] != Pack(curve.controlPoints[index])) return false;
+    }
+    return true;
+}
 
 struct PagePlatform {
     void CopyFrame() {
         ConvertFrameToCanvas();
-        PageCopyCanvas();
+        PageCopyCanvas(canvasPixels.changedRects, canvasPixels.changedRectCount);
+        NoteShown(canvasPixels.changedRectCount == 0);
     }
     // The display frame paces the passes.
     void Pause() {}
@@ -40,6 +70,15 @@ struct PagePlatform {
 EDITOR_EXPORT("EditorRunPass") void EditorRunPass() {
     PagePlatform platform;
     RunFramePass(platform);
+}
+
+// 1 when no pass can change the frame shown until a message comes: the last copy changed
+// nothing, the curve is as it was then, and neither the animation nor a drag is on. The
+// page then runs no pass until the next event.
+EDITOR_EXPORT("EditorFrameSettled") std::int32_t EditorFrameSettled() {
+    const bool settled =
+        shown.unchanged && CurveAsShown() && curve.animating == 0 && input.dragging == 0;
+    return settled ? 1 : 0;
 }
 
 // --- input ------------------------------------------------------------------------------
@@ -148,6 +187,14 @@ EDITOR_EXPORT("EditorAnimating") std::int32_t EditorAnimating() {
 
 EDITOR_EXPORT("EditorRenderScene") void EditorRenderScene() { RenderScene(); }
 
+// The parts of a pass timed alone by the page's benchmark: the animation step, and one
+// store into each canvas line that the next pass's conversion writes (wrong pixels: only
+// in an instance whose canvas is never shown).
+EDITOR_EXPORT("EditorAnimateStep") void EditorAnimateStep() { AnimateStep(); }
+EDITOR_EXPORT("EditorStoreConvertedLines") void EditorStoreConvertedLines() {
+    StoreConvertedLines();
+}
+
 // Puts a point where the scene tool's --point does; the caller keeps it inside the frame.
 EDITOR_EXPORT("EditorPlacePoint")
 void EditorPlacePoint(std::int32_t index, std::int32_t x, std::int32_t y) {
@@ -198,6 +245,11 @@ EDITOR_EXPORT("EditorPlaceCurveWithoutStep") void EditorPlaceCurveWithoutStep() 
 EDITOR_EXPORT("EditorCurveText") char* EditorCurveText() { return curveText; }
 EDITOR_EXPORT("EditorCurveTextCapacity") std::int32_t EditorCurveTextCapacity() {
     return kCurveTextMaxInput;
+}
+
+// The most bytes that the curve's text after # may have: the page's sentences name it.
+EDITOR_EXPORT("EditorCurveTextMaxLength") std::int32_t EditorCurveTextMaxLength() {
+    return kCurveTextMaxLength;
 }
 
 // Reads length bytes of the buffer (a longer length is refused unread, as too long) and

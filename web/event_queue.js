@@ -2,25 +2,29 @@
 // in a queue as they arrive, and each frame pass (draw, copy, step: the module's
 // EditorRunPass) is followed by at most one of them, so that a press always reads the
 // frame copied just before it, and nothing reaches the module before the first pass has
-// drawn and copied. The page (web/editor.js) and the tests in Node both load this file.
+// drawn and copied. The page (web/editor_shell.js) and the tests in Node both import it.
 //
 // A message holds what the event said when it arrived, its position already in frame
 // pixels; which pointer owns the drag is decided when the message is dispatched, in
 // order, as the window procedure decides it for a mouse message.
-'use strict';
-
 // Passes one display frame may run while messages wait: a burst of events is taken a few
 // at a time, each after its own copy, and the frame still leaves the browser most of its
 // time. A pass with a message costs about two scene passes and a copy.
-const kPassesPerDisplayFrame = 3;
+export const kPassesPerDisplayFrame = 3;
 
-// host: { editor, capture(pointerId), release(pointerId), keyDone(outcome), dragEnded() }:
-// the module and what the page does around a message. The page takes the capture of a pointer as
-// its press arrives; capture is for a press that came as a move. release gives a capture
-// up, taken or asked for, and returns whether the browser will report its loss (it does
-// not for one still pending). keyDone gets 1 when the key ended the editor, else 0.
-// dragEnded follows the release of every drag.
-function CreateEventQueue(host) {
+const kNoCapture = { Take() {}, Release() {} };
+
+// host: { module, capture, keyDone(outcome, code), dragEnded() }: the running module (the
+// owner of its exports, web/editor_module.js) and what the page does around a message.
+// capture (web/pointer_capture.js) takes a pointer whose press came as a move (the page
+// takes the others as their press arrives) and gives up a capture, taken or asked for.
+// keyDone gets what the key did (the module's KeyDown: 'quit' when it ended the editor)
+// and the key's code. dragEnded follows the release of every drag. Only module is needed;
+// the rest default to doing nothing.
+export function CreateEventQueue(host) {
+  const capture = host.capture ?? kNoCapture;
+  const keyDone = host.keyDone ?? (() => {});
+  const dragEnded = host.dragEnded ?? (() => {});
   const waiting = [];
   // The pointer whose press began the drag: only it moves the point and ends the drag.
   let dragPointer = null;
@@ -28,14 +32,10 @@ function CreateEventQueue(host) {
   const pointerButtons = new Map();
   // The same as events arrive, to tell which moves may be merged.
   const arrivedButtons = new Map();
-  // Pointers whose capture the queue itself gave up: the loss that the browser reports
-  // for it is no message.
-  const releasing = new Set();
   let stopped = false;
 
   function Push(message) {
     if (stopped) return;
-    if (message.type === 'lost' && releasing.delete(message.pointerId)) return;
     if (message.type === 'move') {
       const before = arrivedButtons.get(message.pointerId);
       // A move that changes no button can press nothing (a press by move needs the left
@@ -55,28 +55,22 @@ function CreateEventQueue(host) {
   }
 
   function Press(message) {
-    const editor = host.editor;
+    const module = host.module;
     // A finger is large and lands off what it aims at; a mouse or a pen is exact.
-    if (message.reach > 0) editor.EditorTouchPress(message.x, message.y, message.reach);
-    else editor.EditorPress(message.x, message.y);
-    if (editor.EditorDragging() !== 1) return;
+    if (message.reach > 0) module.TouchPress(message.x, message.y, message.reach);
+    else module.Press(message.x, message.y);
+    if (!module.Dragging()) return;
     dragPointer = message.pointerId;
-    if (message.type === 'move') host.capture(message.pointerId);
-  }
-
-  // Gives up the canvas's capture of the pointer, if it has it or asked for it.
-  function ReleaseCapture(pointer) {
-    releasing.add(pointer);
-    if (!host.release(pointer)) releasing.delete(pointer);
+    if (message.type === 'move') capture.Take(message.pointerId);
   }
 
   function EndDrag() {
     if (dragPointer === null) return;
     const pointer = dragPointer;
     dragPointer = null;
-    host.editor.EditorRelease();
-    ReleaseCapture(pointer);
-    host.dragEnded();
+    host.module.Release();
+    capture.Release(pointer);
+    dragEnded();
   }
 
   function OwnsDrag(message) { return dragPointer !== null && message.pointerId === dragPointer; }
@@ -84,9 +78,9 @@ function CreateEventQueue(host) {
   function Down(message) {
     pointerButtons.set(message.pointerId, message.buttons);
     if (dragPointer === null && message.button === 0) Press(message);
-    // The page takes the capture as a press arrives (web/editor.js); a press that began
-    // no drag gives it back.
-    if (dragPointer !== message.pointerId) ReleaseCapture(message.pointerId);
+    // The page takes the capture as a press arrives (web/editor_shell.js); a press that
+    // began no drag gives it back.
+    if (dragPointer !== message.pointerId) capture.Release(message.pointerId);
   }
 
   function Move(message) {
@@ -102,7 +96,7 @@ function CreateEventQueue(host) {
     if (!OwnsDrag(message)) return;
     // A release the page never saw (outside the window, or one button of a chord).
     if (!primaryDown) { EndDrag(); return; }
-    host.editor.EditorMove(message.x, message.y);
+    host.module.Move(message.x, message.y);
   }
 
   function End(message) {
@@ -116,14 +110,16 @@ function CreateEventQueue(host) {
       case 'move': Move(message); break;
       case 'up': case 'cancel': case 'lost': End(message); break;
       case 'blur': EndDrag(); break;
-      case 'key': host.keyDone(host.editor.EditorKeyDown(message.code)); break;
+      case 'key':
+        keyDone(host.module.KeyDown(message.code, message.modifiers), message.code);
+        break;
     }
   }
 
   // One pass of the frame loop (editor/frame_pass.h): the module draws, copies and steps,
   // then the message waiting, if any, is taken and dispatched.
   function RunPass() {
-    host.editor.EditorRunPass();
+    host.module.RunPass();
     if (waiting.length > 0) Dispatch(waiting.shift());
   }
 
@@ -150,5 +146,3 @@ function CreateEventQueue(host) {
     dragPointer: () => dragPointer,
   };
 }
-
-if (typeof module !== 'undefined') module.exports = { CreateEventQueue, kPassesPerDisplayFrame };

@@ -3,7 +3,7 @@
 // Rounds of both alternate, so that a slow spell of a shared machine spreads over both;
 // the fastest pass of each counts. Reports the ratio; a ratio is never a failure.
 //   node render_scene.mjs MODULE NATIVE_TOOL LABEL
-import { LoadModule, RunTool } from '../../tests/web/scenes.mjs';
+import { LoadModule, RunTool } from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, label] = process.argv.slice(2);
 const kRounds = 20;

@@ -12,6 +12,7 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "editor/variant.h"
+#include "support/vocabulary.h"
 #include "tests/fuzz/byte_reader.h"
 #include "tests/fuzz/frame_model.h"
 #include "tests/fuzz/invariants.h"
@@ -19,7 +20,6 @@
 #include "tests/fuzz/step.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/editor_reset.h"
-#include "tests/support/vocabulary.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "curve/curve_state.h"
 #include "editor/input.h"
 #include "raster/frame.h"
+#include "support/vocabulary.h"
 #include "tests/fuzz/trace.h"
 #include "tests/support/guarded_frame.h"
-#include "tests/support/vocabulary.h"
 
 namespace {
 

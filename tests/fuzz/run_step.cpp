@@ -9,9 +9,9 @@
 #include "raster/frame.h"
 #include "raster/line.h"
 #include "raster/marker.h"
+#include "support/vocabulary.h"
 #include "tests/fuzz/frame_model.h"
 #include "tests/fuzz/trace.h"
-#include "tests/support/vocabulary.h"
 
 namespace {
 

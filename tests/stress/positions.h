@@ -6,7 +6,7 @@
 
 #include "curve/curve_state.h"
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 // A position as a mouse message's lParam.
 inline LPARAM PositionParameter(int x, int y) { return static_cast<LPARAM>(PackPosition(x, y)); }

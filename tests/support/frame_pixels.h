@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 struct Pixel {
     int x, y;

@@ -8,8 +8,8 @@
 
 #include "curve/curve_state.h"
 #include "curve/segment.h"
+#include "support/reference_curve.h"
 #include "tests/support/draw_line_recorder.h"
-#include "tests/support/reference_curve.h"
 
 // The lane widths whose arithmetic a test compares a program's with: vectors of 128, 256
 // and 512 bits of floats, whatever widths are built.

@@ -7,7 +7,7 @@
 
 #include "curve/segment.h"
 #include "editor/variant.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 int main(int argc, char** argv) {
     if (!VariantRunsHere()) {

@@ -13,7 +13,7 @@
 #include "editor/frame_pass.h"
 #include "editor/variant.h"
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 #include "tests/tools/animation_search.h"
 #include "tests/tools/rgb_frame.h"
 #include "tests/tools/tool_options.h"

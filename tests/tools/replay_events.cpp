@@ -24,7 +24,7 @@
 #include "editor/input.h"
 #include "editor/variant.h"
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "curve/curve_state.h"
 #include "raster/frame.h"
-#include "tests/support/vocabulary.h"
+#include "support/vocabulary.h"
 
 const char kToolUsage[] =
     "usage: render-scene [--point I=X,Y]... [--animating 0|1] [--steps N] [--passes N]\n"

@@ -8,8 +8,8 @@
 
 #include "curve/lane_constants.h"
 #include "curve/segment.h"
+#include "support/reference_curve.h"
 #include "tests/support/editor_reset.h"
-#include "tests/support/reference_curve.h"
 
 namespace {
 

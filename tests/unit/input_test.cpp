@@ -14,10 +14,10 @@
 #include "curve/scene.h"
 #include "curve/segment.h"
 #include "raster/frame.h"
+#include "support/reference_curve.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/guarded_frame.h"
-#include "tests/support/reference_curve.h"
 
 TEST_CASE("F1 inverts all eight bits of animating; Escape asks to quit; other keys do nothing") {
     ResetEditor();

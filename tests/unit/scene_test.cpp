@@ -10,10 +10,10 @@
 #include "curve/curve_state.h"
 #include "raster/frame.h"
 #include "raster/line.h"
+#include "support/vocabulary.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/guarded_frame.h"
-#include "tests/support/vocabulary.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "curve/curve_state.h"
 #include "curve/segment.h"
+#include "support/reference_curve.h"
 #include "tests/support/draw_line_recorder.h"
 #include "tests/support/editor_reset.h"
 #include "tests/support/line_call_list.h"
 #include "tests/support/reference_calls.h"
-#include "tests/support/reference_curve.h"
 
 namespace {
 

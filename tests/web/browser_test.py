@@ -3,11 +3,14 @@ native scene tool of the running module's lane width. Positions come from the sc
 canvas's first device pixel is found in a capture of the whole viewport, and a press aims
 at the device pixel that shows a frame pixel there.
 
-    browser_test.py SITE_DIR TOOL_8 TOOL_4 WORK_DIR ENGINE CASE [PICTURE]
+    browser_test.py SITE_DIR PAGE_FILES TOOL_8 TOOL_4 WORK_DIR ENGINE CASE [PICTURE]
 
-CASE is one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
+PAGE_FILES is the build's list of the page's files, one a line (page_files.txt); CASE is
+one of the names in CASES below, ENGINE one of chromium, firefox, webkit.
 """
 
+import base64
+import io
 import json
 import math
 import os
@@ -15,7 +18,13 @@ import shutil
 import sys
 import time
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site
+# What the tests and the benchmarks share: the page in a browser (support/web/browser.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support", "web"))
+
+from PIL import Image  # noqa: E402
+
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site  # noqa: E402
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -27,6 +36,8 @@ BACKGROUND = (1200, 1000)  # far from everything drawn
 LANE_ROUNDING = [(0, 730, 175), (1, 1002, 341), (2, 728, 848), (3, 880, 720)]
 MARKER_PRESS = [(7, 20), (37, 700), (497, 90), (597, 700)]  # inside squares 0 to 3
 RED, GREEN, WHITE, BLACK = (255, 0, 0), (0, 255, 0), (255, 255, 255), (0, 0, 0)
+# The page's files as the build lists them, read from PAGE_FILES.
+PAGE_FILES = []
 
 
 def Square(point):
@@ -100,9 +111,17 @@ def load(page, tools, work_dir, picture):
     foreign = [name for name in page.resources() if not name.startswith(page.site.origin)]
     if foreign:
         raise Failure("requests outside this site: %s" % foreign)
+    # The page's files, and what the worker that keeps its offline copy asks for once it
+    # is active: every file of the site.
+    page.script_promise("return navigator.serviceWorker.ready.then(r => r.active.state ==="
+                        " 'activated' || new Promise(done => r.active.onstatechange = done))")
     asked = sorted(set(page.site.server.requests))
-    expected = ["/curve-address.js", "/curve-page.js", "/editor-8.wasm", "/editor.js",
-                "/event_queue.js", "/export.js", "/index.html", "/points-panel.js", "/variants.js"]
+    # Every file of the page and the 8-lane module (main.js imports each of the others), and
+    # every file of the build (build.json lists them), which the offline copy keeps.
+    with open(os.path.join(page.site.folder, "build.json")) as listing:
+        kept = json.load(listing)["files"]
+    expected = sorted({"/" + name for name in PAGE_FILES + list(kept)} |
+                      {"/editor-8.wasm", "/build.json", "/service_worker.js"})
     if asked != expected:
         raise Failure("the page asked for %s, not %s" % (asked, expected))
     if picture:
@@ -227,10 +246,9 @@ def controls(page, tools, work_dir, picture):
                 pressed != state:
             raise Failure("the control %r is not an enabled button named %r for %s "
                           "(pressed %s): %s" % (text, words, key, state, names))
-    if page.engine == "chromium":
-        accessible = page.driver.find_element("id", "animation").accessible_name
-        if "Animation" not in accessible:
-            raise Failure("the animation button's accessible name is %r" % accessible)
+    accessible = page.accessible_name("animation")
+    if accessible is not None and "Animation" not in accessible:
+        raise Failure("the animation button's accessible name is %r" % accessible)
     RecordKeys(page)
     page.click_element("animation")
     page.wait_for("the animation to start by the button",
@@ -242,8 +260,9 @@ def controls(page, tools, work_dir, picture):
     # never has the system's focus, and there a key from WebDriver reaches the button's
     # listeners but does not activate it: the button is clicked instead.
     page.script("document.getElementById('animation').focus()")
-    if page.engine == "firefox":
-        print("firefox: headless, a key does not activate a focused button; clicked instead")
+    if not page.focused_window:
+        print("%s: no focused window, a key does not activate a focused button; clicked "
+              "instead" % page.engine)
         page.click_element("animation")
         page.key("Enter")
     else:
@@ -287,11 +306,21 @@ def lane_switch(page, tools, work_dir, picture):
     for key in ["ArrowDown", "ArrowDown"]:
         page.key(key)
     page.wait_frames(10)
-    if "editor-8.wasm" not in page.status() or "lanes=4" in page.script("return location.href"):
-        raise Failure("a key on the focused switch changed the module: " + page.status())
+    switch = page.script("return document.getElementById('lanes').textContent")
+    if "Switch to 4 lanes" not in switch or "lanes=4" in page.script("return location.href"):
+        raise Failure("a key on the focused switch changed the module: " + switch)
+    page.script(FIRST_COPY_OF_NEXT_MODULE)
     page.click_element("lanes")
     page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
     page.wait_for_frame("the same points under the 4-lane module", tools[4].frame(moved))
+    page.wait_for("the first frame of the 4-lane module", lambda: page.script(
+        "return window.firstOfNext !== null"))
+    first = Image.open(io.BytesIO(base64.b64decode(page.script(
+        "return window.firstOfNext").split(",", 1)[1]))).convert("RGB")
+    if first.tobytes() != tools[4].frame(moved).tobytes():
+        raise Failure("the first frame after the switch is not the steady 4-lane frame: %s"
+                      % page.describe_difference("first-after-switch", tools[4].frame(moved),
+                                                 first))
     if "lanes=4" not in page.script("return location.href"):
         raise Failure("the address does not keep the choice")
     page.open("?lanes=4")
@@ -299,6 +328,27 @@ def lane_switch(page, tools, work_dir, picture):
     page.click_element("lanes")
     page.wait_for("the 8-lane module", lambda: "editor-8.wasm" in page.status())
     page.wait_for_frame("the initial points under the 8-lane module", tools[8].frame())
+
+
+# Keeps, as a PNG address in window.firstOfNext, the first frame that another module than
+# the running one copies to the canvas: each module's copies come from its own memory.
+FIRST_COPY_OF_NEXT_MODULE = """
+// The first copy of each module's pixels, in order: a page at rest copies nothing, so the
+// module that copies first after this may be the next one as well as the running one.
+const put = CanvasRenderingContext2D.prototype.putImageData;
+const seen = [];
+window.firstOfNext = null;
+CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+  if (!seen.includes(image.data.buffer)) {
+    seen.push(image.data.buffer);
+    const copy = document.createElement('canvas');
+    [copy.width, copy.height] = [image.width, image.height];
+    put.call(copy.getContext('2d'), image, 0, 0);
+    window.firstOfNext = copy.toDataURL();
+  }
+  return put.call(this, image, ...rest);
+};
+"""
 
 
 def EdgeProbes(page):
@@ -583,7 +633,7 @@ def one_pointer(page, tools, work_dir, picture):
     exactly, as a mouse does. Fingers where the engine has touch input here, the lost
     release and the pen where its mouse can be told so (Chromium)."""
     tool = tools[8]
-    if page.engine != "webkit":
+    if page.settable_ratio:
         page.set_device(820, 1180, 2)
         page.open()
     Start(page, tool)
@@ -592,7 +642,7 @@ def one_pointer(page, tools, work_dir, picture):
     # A press inside the square of a point at pixel, and pixels the pointer reaches.
     on_square = lambda point: Reachable(page, point[0] - 3, point[1], within=1)
     moved = []
-    if hasattr(page, "touches"):
+    if page.touch_input:
         # Two fingers: the second lands on point 2's square and moves, then lifts; the
         # first goes on dragging point 3.
         finger = lambda pixel: TouchAt(page, pixel)[0]
@@ -618,11 +668,11 @@ def one_pointer(page, tools, work_dir, picture):
                 ("up", 0), ("move",) + at(reach((470, 370))), ("up", 2)])
     moved[-1] = (2,) + point
     page.wait_for_frame("point 2 dragged by a left press inside a chord", tool.frame(moved))
-    if page.engine == "chromium":
+    if page.lost_release:
         # A release the page never saw: the next move has no button down.
         press, point = on_square(point), reach((420, 320))
         page.mouse([("move",) + at(press), ("down", 0), ("move",) + at(point)])
-        page.buttons = 0
+        page.forget_buttons()
         page.mouse([("move",) + at(reach((480, 380))), ("move",) + at(reach((490, 390)))])
         moved[-1] = (2,) + point
         page.wait_for_frame("point 2 left where the lost release was", tool.frame(moved))
@@ -648,7 +698,7 @@ def one_pointer(page, tools, work_dir, picture):
     page.mouse([("move",) + at(reach((520, 420))), ("up", 0)])
     moved[-1] = (2,) + point
     page.wait_for_frame("point 2 left where the capture was lost", tool.frame(moved))
-    if page.engine != "chromium":
+    if not page.pen_input:
         return
     # A pen is exact: one pixel right of point 1's square is the background, and grabs
     # nothing (a finger there would grab point 1).
@@ -761,16 +811,101 @@ def queued_events(page, tools, work_dir, picture):
         page.locate_canvas(tool.frame(moved) if moved else initial, label)
 
 
+# Counts the page's requests for display frames from before its scripts run; the test's
+# own go to window.testFrame, uncounted.
+COUNT_FRAME_REQUESTS = """
+window.frameRequests = 0;
+window.testFrame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => {
+  ++window.frameRequests;
+  return window.testFrame(callback);
+};
+"""
+# Once the next event of a type has reached the page's own listeners, what read says in
+# the display frame after it, which runs its callbacks after the page's pass.
+AFTER_NEXT_EVENT = """
+const [type, read] = arguments;
+window.seenAfter = undefined;
+window.addEventListener(type, (event) => {
+  const id = event.pointerId;
+  window.testFrame(() => { window.seenAfter = new Function('id', read)(id); });
+}, { once: true });
+"""
+REST_SECONDS = 1.5
+
+
+def Rested(page, label):
+    """Waits for the page to rest, then checks that it asks for no display frame for a
+    long while, as a page left alone does."""
+    page.wait_for("the page to rest " + label,
+                  lambda: page.script("return document.body.dataset.resting === 'true'"))
+    before = page.script("return window.frameRequests")
+    time.sleep(REST_SECONDS)
+    after = page.script("return window.frameRequests")
+    if after != before:
+        raise Failure("at rest %s the page asked for %d display frames in %g s"
+                      % (label, after - before, REST_SECONDS))
+
+
+def ActsNextFrame(page, label, event_type, read, act):
+    """act's event of event_type, after a long rest, has done what read checks by the end
+    of the next display frame."""
+    page.script(AFTER_NEXT_EVENT, event_type, read)
+    act()
+    seen = page.wait_for("the display frame after " + label,
+                         lambda: page.script("return window.seenAfter !== undefined") and
+                         [page.script("return window.seenAfter")])
+    if seen[0] is not True:
+        raise Failure("%s after a long rest had not acted in the next display frame" % label)
+
+
+def rest(page, tools, work_dir, picture):
+    """Once nothing can change the frame shown, the page asks for no display frames; after
+    a long rest F1, a press and Escape each act in the very next display frame. (WebKit's
+    driver runs no script before the page's own, which the count of requests needs.)"""
+    tool = tools[8]
+    handle = page.preload(COUNT_FRAME_REQUESTS)
+    try:
+        page.open()
+    finally:
+        page.unpreload(handle)
+    Start(page, tool)
+    Rested(page, "after the start")
+    # More messages in one task than one display frame takes, the first ones changing
+    # nothing: the page must not rest while the rest of them wait.
+    background, marker, target = (Reachable(page, *BACKGROUND), Reachable(page, *MARKER_2),
+                                  Reachable(page, 640, 512))
+    page.script("(" + DISPATCH_STEPS + ")(arguments[0])", PointerSteps(page, [
+        ("down", background, 1), ("up", background, 0), ("down", background, 1),
+        ("up", background, 0), ("down", marker, 1), ("move", target, 1), ("up", target, 0)]))
+    page.wait_for_frame("point 2 dragged by the last of seven messages in one task",
+                        tool.frame([(2,) + target]))
+    Rested(page, "after the drag")
+    ActsNextFrame(page, "F1", "keydown",
+                  "return document.getElementById('status').textContent.includes("
+                  "'The animation is on')", lambda: page.key("F1"))
+    if page.script("return document.body.dataset.resting === 'true'"):
+        raise Failure("the page rests while the animation runs")
+    page.key("F1")
+    Rested(page, "after the animation stopped")
+    # A press that grabs nothing gives back the capture that the page took as it came.
+    press = page.css_at_frame(*Reachable(page, *BACKGROUND))
+    ActsNextFrame(page, "a press on the background", "pointerdown",
+                  "return !document.getElementById('frame').hasPointerCapture(id)",
+                  lambda: page.mouse([("move",) + press, ("down", 0)]))
+    page.mouse([("up", 0)])
+    Rested(page, "after the press")
+    ActsNextFrame(page, "Escape", "keydown", "return document.body.dataset.state === 'ended'",
+                  lambda: page.key("Escape"))
+
+
 def ratio_change(page, tools, work_dir, picture):
     """A new ratio without a new window size (a window moved to a screen of another
     density) refits the canvas: one to one again, and a press lands on the pixel shown."""
     tool = tools[8]
     moved = []
     for ratio in (1, 2, 1):
-        if page.engine == "chromium":
-            page.emulate(1500, 1300, ratio, mobile=False, touch=False)
-        else:
-            page.set_device(1500, 1300, ratio)
+        page.set_desktop(1500, 1300, ratio)
         label = "at ratio %g, the window's size kept" % ratio
         page.wait_for("the canvas one to one " + label, lambda: OneToOne(page))
         page.locate_canvas(tool.frame(moved), "the frame on screen " + label)
@@ -778,8 +913,8 @@ def ratio_change(page, tools, work_dir, picture):
         landed = DragPoint(page, press, (812, 433) if ratio == 2 else (700, 300))
         moved = [(2,) + landed]
         page.wait_for_frame("point 2 dragged " + label, tool.frame(moved))
-    if page.engine == "chromium":
-        return  # its emulation tells no media query of the new ratio
+    if not page.ratio_reaches_media_queries:
+        return
     # Once the editor has ended, no pass looks at the ratio: the media query alone refits.
     page.key("Escape")
     page.wait_for("the editor to end", lambda: page.state() == "ended")
@@ -894,6 +1029,137 @@ def pinch_zoom(page, tools, work_dir, picture):
 
 # --- the table -------------------------------------------------------------------------------
 
+def UndoButtons(page):
+    return page.script("return ['undo', 'redo'].map(id => !document.getElementById(id).disabled)")
+
+
+def WaitUndoButtons(page, label, enabled):
+    states = " and ".join("%s %s" % (name, "enabled" if on else "disabled")
+                          for name, on in zip(("Undo", "Redo"), enabled))
+    page.wait_for("%s: %s" % (label, states), lambda: UndoButtons(page) == list(enabled))
+
+
+# How a test undoes and redoes: the buttons, and the keys with the page's focus outside
+# any text field (after a button's click it stays on that button).
+UNDO_BY = {"Ctrl+Z": lambda page: page.chord(["CONTROL"], "z"),
+           "Ctrl+Y": lambda page: page.chord(["CONTROL"], "y"),
+           "Ctrl+Shift+Z": lambda page: page.chord(["CONTROL", "SHIFT"], "z"),
+           "Undo": lambda page: page.click_element("undo"),
+           "Redo": lambda page: page.click_element("redo")}
+
+
+def TakeStep(page, tool, how, scene, said):
+    """An undo or redo by button or key: the frame is then exactly the scene's, the
+    address holds its points and the status says what the step was."""
+    UNDO_BY[how](page)
+    label = "%s, to %s" % (how, said)
+    page.wait_for_frame(label, tool.frame(scene))
+    page.wait_for("%s: the status to say %r" % (label, said), lambda: said in page.status())
+    points = list(INITIAL_POINTS)
+    for index, x, y in scene:
+        points[index] = (x, y)
+    held = page.script("return location.hash")
+    if held != "#points=" + ";".join("%d,%d" % point for point in points):
+        raise Failure("%s: the address holds %s" % (label, held))
+
+
+def undo_redo(page, tools, work_dir, picture):
+    """Three drags undone and redone by button and by each key, the frame exact after
+    each; the buttons disabled where there is nothing to undo or redo; a new drag after an
+    undo drops what could have been redone."""
+    tool = tools[8]
+    Start(page, tool)
+    WaitUndoButtons(page, "at the start", (False, False))
+    scenes = [[]]
+    for index, to in enumerate([(300, 300), (600, 400), (900, 800)]):
+        end = DragPoint(page, MARKER_PRESS[index], to)
+        scenes.append(scenes[-1] + [(index,) + end])
+        page.wait_for_frame("point %d dragged" % index, tool.frame(scenes[-1]))
+    WaitUndoButtons(page, "after three drags", (True, False))
+    TakeStep(page, tool, "Ctrl+Z", scenes[2], "Undone: the drag of point 2.")
+    TakeStep(page, tool, "Undo", scenes[1], "Undone: the drag of point 1.")
+    TakeStep(page, tool, "Ctrl+Z", scenes[0], "Undone: the drag of point 0.")
+    WaitUndoButtons(page, "all undone", (False, True))
+    TakeStep(page, tool, "Ctrl+Y", scenes[1], "Redone: the drag of point 0.")
+    TakeStep(page, tool, "Redo", scenes[2], "Redone: the drag of point 1.")
+    TakeStep(page, tool, "Ctrl+Shift+Z", scenes[3], "Redone: the drag of point 2.")
+    WaitUndoButtons(page, "all redone", (True, False))
+    TakeStep(page, tool, "Undo", scenes[2], "Undone: the drag of point 2.")
+    WaitUndoButtons(page, "one undone", (True, True))
+    end = DragPoint(page, MARKER_PRESS[3], (700, 900))
+    page.wait_for_frame("point 3 dragged after an undo", tool.frame(scenes[2] + [(3,) + end]))
+    WaitUndoButtons(page, "a drag after an undo", (True, False))
+    TakeStep(page, tool, "Ctrl+Z", scenes[2], "Undone: the drag of point 3.")
+    # While the animation runs nothing is undone; once it stops, what it moved is a step.
+    page.key("F1")
+    page.wait_for("the animation to start",
+                  lambda: page.screen_frame().tobytes() != tool.frame(scenes[2]).tobytes())
+    WaitUndoButtons(page, "while animating", (False, False))
+    page.chord(["CONTROL"], "z")
+    page.key("F1")
+    WaitUndoButtons(page, "the animation stopped", (True, False))
+    if "Undone" in page.status():
+        raise Failure("Ctrl+Z undid while animating: %s" % page.status())
+    TakeStep(page, tool, "Undo", scenes[2], "Undone: the animation’s moves.")
+    page.click_element("end")
+    page.wait_for("the end", lambda: page.state() == "ended")
+    WaitUndoButtons(page, "after the end", (False, False))
+    page.chord(["CONTROL"], "z")
+    page.wait_frames(5)
+    if page.screen_frame().tobytes() != tool.frame(scenes[2]).tobytes():
+        raise Failure("Ctrl+Z changed the frame after the end")
+    if page.console_errors():
+        raise Failure("console errors: %s" % page.console_errors())
+
+
+def undo_lane_switch(page, tools, work_dir, picture):
+    """The lane switch keeps the steps: undo in the other module takes back the drag made
+    before it, and redo replays it, in the other module's pixels."""
+    Start(page, tools[8])
+    end = DragPoint(page, MARKER_PRESS[2], (730, 175))
+    moved = [(2,) + end]
+    page.wait_for_frame("point 2 dragged, 8 lanes", tools[8].frame(moved))
+    page.click_element("lanes")
+    page.wait_for("the 4-lane module", lambda: "editor-4.wasm" in page.status())
+    page.wait_for_frame("the same points under the 4-lane module", tools[4].frame(moved))
+    WaitUndoButtons(page, "after the switch", (True, False))
+    TakeStep(page, tools[4], "Undo", [], "Undone: the drag of point 2.")
+    TakeStep(page, tools[4], "Ctrl+Y", moved, "Redone: the drag of point 2.")
+    page.click_element("lanes")
+    page.wait_for("the 8-lane module", lambda: "editor-8.wasm" in page.status())
+    TakeStep(page, tools[8], "Ctrl+Z", [], "Undone: the drag of point 2.")
+
+
+def undo_mac_keys(page, tools, work_dir, picture):
+    """On a Mac, Cmd takes Ctrl's place: Cmd+Z undoes and Cmd+Shift+Z redoes, while Ctrl+Z
+    is another key there, and the buttons name the Cmd keys."""
+    tool = tools[8]
+    handle = page.preload("Object.defineProperty(Navigator.prototype, 'platform', "
+                          "{get: () => 'MacIntel'}); if (window.NavigatorUAData) "
+                          "Object.defineProperty(NavigatorUAData.prototype, 'platform', "
+                          "{get: () => 'macOS'});")
+    try:
+        page.open()
+    finally:
+        page.unpreload(handle)
+    Start(page, tool)
+    shortcuts = page.script("return ['undo', 'redo'].map(id => document.getElementById(id)"
+                            ".getAttribute('aria-keyshortcuts'))")
+    if shortcuts != ["Meta+Z", "Meta+Y Meta+Shift+Z"]:
+        raise Failure("on a Mac the buttons name %s" % shortcuts)
+    end = DragPoint(page, MARKER_PRESS[2], (700, 500))
+    moved = [(2,) + end]
+    page.wait_for_frame("point 2 dragged", tool.frame(moved))
+    page.chord(["CONTROL"], "z")
+    page.wait_frames(10)
+    if page.screen_frame().tobytes() != tool.frame(moved).tobytes():
+        raise Failure("Ctrl+Z undid on a Mac")
+    page.chord(["META"], "z")
+    page.wait_for_frame("Cmd+Z", tool.frame())
+    page.chord(["META", "SHIFT"], "z")
+    page.wait_for_frame("Cmd+Shift+Z", tool.frame(moved))
+
+
 ALL = ("chromium", "firefox", "webkit")
 DESKTOP_WIDTHS = {1: [1300, 1750, 1950], 1.25: [1040, 1300, 1600],
                   1.5: [870, 1100, 1400], 2: [660, 900, 1200]}
@@ -914,8 +1180,14 @@ CASES = {
     "keys": (keys, {}, ALL),
     "controls": (controls, {}, ALL),
     "lane-switch": (lane_switch, {}, ALL),
+    "undo-redo": (undo_redo, {}, ALL),
+    "undo-lane-switch": (undo_lane_switch, {}, ALL),
+    # WebKitGTK's driver has no script to run before the page's own.
+    "undo-mac-keys": (undo_mac_keys, {}, ("chromium", "firefox")),
     "device-pixel-ratio-2": (one_to_one, {"scale": 2}, ALL),
-    "small-window": (small_window, {"window": (760, 560)}, ALL),
+    # Tall enough that the canvas's red squares stay about 2 CSS pixels below a header of
+    # three rows of buttons: WebDriver moves Firefox's pointer by whole CSS pixels only.
+    "small-window": (small_window, {"window": (760, 620)}, ALL),
     "small-window-ratio-2": (small_window, {"window": (700, 560), "scale": 2}, ALL),
     "fit": (fit, {}, ("chromium", "firefox"), {"devices": PHONES_AND_TABLETS}),
     # MiniBrowser's window is at least 447 px wide, and its ratio is set at start.
@@ -925,6 +1197,7 @@ CASES = {
     "back-button": (back_button, {}, ("chromium",)),
     "queued-events": (queued_events, {}, ("chromium", "firefox")),
     "ratio-change": (ratio_change, {}, ("chromium", "firefox")),
+    "rest": (rest, {}, ("chromium", "firefox")),
     "failures": (failures, {}, ALL),
     "pinch-zoom": (pinch_zoom, {}, ("chromium",)),
     "screenshot": (load, {"window": (1320, 1320)}, ("chromium",)),
@@ -949,8 +1222,10 @@ def main():
                 for engine in entry[2]:
                     print(engine, case)
         return 0
-    site_dir, tool_8, tool_4, work_dir, engine, case = sys.argv[1:7]
-    picture = sys.argv[7] if len(sys.argv) > 7 else None
+    site_dir, page_files, tool_8, tool_4, work_dir, engine, case = sys.argv[1:8]
+    picture = sys.argv[8] if len(sys.argv) > 8 else None
+    with open(page_files, encoding="utf-8") as lines:
+        PAGE_FILES.extend(line.strip() for line in lines if line.strip())
     run, page_options, engines = CASES[case][:3]
     extra = CASES[case][3] if len(CASES[case]) > 3 else {}
     tools = {8: SceneTool(tool_8), 4: SceneTool(tool_4)}

@@ -6,10 +6,10 @@
 // SECONDS (default 3) bounds the run; EDITOR_WEB_SEED repeats one.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { ChooseSeed, kSkipExitCode, Random } from './scenes.mjs';
+import { LoadEditorModule } from '../../web/editor_module.js';
+import { CreateEventQueue } from '../../web/event_queue.js';
+import { ChooseSeed, kSkipExitCode, Random } from '../../support/web/scenes.mjs';
 
-const { CreateEventQueue } = createRequire(import.meta.url)('../../web/event_queue.js');
 const [modulePath, tool, secondsText] = process.argv.slice(2);
 const kSeconds = Number(secondsText ?? 3);
 const kMouse = 1;
@@ -22,24 +22,20 @@ function FrameHash(words) {
   return hash >>> 0;
 }
 
+// A module loaded as the page loads one; at each copy it notes what the replay tool notes.
 async function LoadEditor(bytes) {
   const copies = [];
-  let editor = null;
   let frame = null;
-  const page = {
-    CopyCanvas: () => {
-      const points = [];
-      for (let index = 0; index < 9; ++index) {
-        const point = editor.EditorControlPoint(index);
-        points.push(`${(point << 16) >> 16},${point >> 16}`);
-      }
-      copies.push(`${FrameHash(frame)} ${editor.EditorDragging()} ${points.join(' ')}`);
+  const module = await LoadEditorModule(bytes, {
+    copyCanvas: () => {
+      const points = module.Points().map(([x, y]) => `${x},${y}`);
+      copies.push(`${FrameHash(frame)} ${module.Dragging() ? 1 : 0} ${points.join(' ')}`);
     },
-  };
-  editor = (await WebAssembly.instantiate(bytes, { page })).instance.exports;
-  frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(),
-    editor.EditorFrameWidth() * editor.EditorFrameHeight());
-  return { editor, frame, copies };
+  });
+  const { exports } = module;
+  frame = new Uint32Array(exports.memory.buffer, exports.EditorFramePixels(),
+    module.width * module.height);
+  return { module, frame, copies };
 }
 
 // A pixel of the frame as it is now that shows the colour wanted, found by trying random
@@ -57,8 +53,8 @@ function PixelShowing(frame, colour, next) {
 function PressTarget(loaded, next) {
   const kind = ['marker', 'marker', 'curve', 'polygon', 'background'][next() % 5];
   if (kind === 'marker') {
-    const point = loaded.editor.EditorControlPoint(next() % 9);
-    return [((point << 16) >> 16) - 7 + next() % 9, (point >> 16) - 3 + next() % 7];
+    const [x, y] = loaded.module.Points()[next() % 9];
+    return [x - 7 + next() % 9, y - 3 + next() % 7];
   }
   return PixelShowing(loaded.frame, kColours[kind], next) ?? [next() % 1280, next() % 1024];
 }
@@ -73,10 +69,7 @@ function MoveTarget(next) {
 // Returns the replay tool's commands; the module's copies are in loaded.copies.
 function RunSequence(loaded, next, counts) {
   const commands = ['reset'];
-  const queue = CreateEventQueue({
-    editor: loaded.editor,
-    capture: () => {}, release: () => false, keyDone: () => {}, dragEnded: () => {},
-  });
+  const queue = CreateEventQueue({ module: loaded.module });
   let down = false;
   function Post(message, command) {
     queue.Push({ pointerId: kMouse, button: 0, onCanvas: true, reach: 0, ...message });
@@ -148,7 +141,8 @@ while (failure === null && Date.now() - started < kSeconds * 1000) {
   }
 }
 const figures = `${counts.sequences} sequences, ${counts.events} events, ${counts.frames} ` +
-  `display frames, ${counts.copies} copies compared in ${((Date.now() - started) / 1000).toFixed(1)} s`;
+  `display frames, ${counts.copies} copies compared in ` +
+  `${((Date.now() - started) / 1000).toFixed(1)} s`;
 if (failure !== null) {
   console.log(`FAIL ${failure}\n${figures} (seed ${seed}; repeat with EDITOR_WEB_SEED=${seed})`);
   process.exit(1);

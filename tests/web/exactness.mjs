@@ -4,7 +4,7 @@
 import {
   ChooseSeed, CompareFrames, FrameBytes, kLaneRoundingPoints, LoadModule, Random, RenderInModule,
   ToolFrame,
-} from './scenes.mjs';
+} from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, otherTool, seedText] = process.argv.slice(2);
 const seed = ChooseSeed(seedText);

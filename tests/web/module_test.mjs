@@ -5,7 +5,7 @@ import { readFileSync, statSync } from 'node:fs';
 import {
   ChooseSeed, CompareFrames, FrameBytes, kFrameBytes, kFrameHeight, kFrameWidth, kKeyEscape,
   kKeyF1, LoadModule, Random, RunTool, ToolArguments, ToolFrame,
-} from './scenes.mjs';
+} from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, lanesText] = process.argv.slice(2);
 const kMaxModuleBytes = 16384;
@@ -14,7 +14,8 @@ const kExports = [
   'EditorCanvasPixels', 'EditorFramePixels', 'EditorLanes', 'EditorFrameWidth',
   'EditorFrameHeight', 'EditorKeyF1', 'EditorKeyEscape', 'EditorRenderScene', 'EditorPlacePoint',
   'EditorSetAnimating', 'EditorTouchPress', 'EditorDragging', 'EditorControlPointCount',
-  'EditorControlPoint', 'EditorAnimating', 'EditorKeyDownWithModifiers', 'EditorUndo',
+  'EditorControlPoint', 'EditorAnimating', 'EditorFrameSettled', 'EditorAnimateStep',
+  'EditorStoreConvertedLines', 'EditorKeyDownWithModifiers', 'EditorUndo',
   'EditorRedo', 'EditorCanUndo', 'EditorCanRedo', 'EditorAppliedStepKind',
   'EditorAppliedStepPoint', 'EditorHistoryRecord', 'EditorHistoryRecordSize',
   'EditorPointsToPlace', 'EditorPlaceCurve', 'EditorPlaceCurveWithoutStep', 'EditorCurveText',
@@ -23,6 +24,7 @@ const kExports = [
   'EditorCurveTextFragmentEnd', 'EditorCurveTextPoint', 'EditorCurveTextWrittenX',
   'EditorCurveTextWrittenY', 'EditorCurveTextPairBegin', 'EditorCurveTextPairEnd',
   'EditorCurveTextClamped', 'EditorPlaceReadCurve', 'EditorWriteCurveText',
+  'EditorCurveTextMaxLength',
 ];
 // The one function the module takes from the page: the copy of the canvas pixels.
 const kImports = [{ module: 'page', name: 'CopyCanvas', kind: 'function' }];
@@ -68,7 +70,8 @@ function CheckCanvas(editor, scene, what) {
         canvas[p * 4 + 2] !== rgb[p * 3 + 2] || canvas[p * 4 + 3] !== 255) wrong = p;
   }
   Check(wrong < 0, `${what}: the canvas pixels are the frame as RGBA, opaque` +
-    (wrong < 0 ? '' : `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
+    (wrong < 0 ? '' :
+      `; first wrong at (${wrong % kFrameWidth}, ${Math.floor(wrong / kFrameWidth)})`));
 }
 // Each pass ends with the step, which moves the points but draws nothing, so the canvas
 // after a pass shows the points as they were before its step.
@@ -97,8 +100,9 @@ function CheckCanvas(editor, scene, what) {
 // points jump about, hug the edges (long horizontal runs, clamped markers) and the
 // animation goes on and off, the canvas must equal the module's own frame after each pass.
 function CanvasFollowsFrame(editor) {
-  const frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(), kFrameWidth * kFrameHeight);
-  const canvas = new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), kFrameWidth * kFrameHeight);
+  const pixels = kFrameWidth * kFrameHeight;
+  const frame = new Uint32Array(editor.memory.buffer, editor.EditorFramePixels(), pixels);
+  const canvas = new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(), pixels);
   for (let p = 0; p < frame.length; ++p) {
     const f = frame[p];
     const rgba = (0xFF000000 | ((f & 0xFF) << 16) | (f & 0xFF00) | ((f >>> 16) & 0xFF)) >>> 0;
@@ -120,7 +124,8 @@ function CanvasFollowsFrame(editor) {
     if (choice < 3) {
       editor.EditorPlacePoint(index, next() % kFrameWidth, next() % kFrameHeight);
     } else if (choice === 3) {
-      editor.EditorPlacePoint(index, kEdgeX[next() % kEdgeX.length], kEdgeY[next() % kEdgeY.length]);
+      editor.EditorPlacePoint(index, kEdgeX[next() % kEdgeX.length],
+        kEdgeY[next() % kEdgeY.length]);
     } else if (choice === 4) {
       editor.EditorKeyDown(kKeyF1);
     } else if (choice === 5) {
@@ -130,28 +135,117 @@ function CanvasFollowsFrame(editor) {
       editor.EditorSetAnimating(0);
       editor.EditorRunPass();
       editor.EditorPress(x - 3, y);  // on the point's marker
-      for (let move = 0; move < 3; ++move) editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
+      for (let move = 0; move < 3; ++move) {
+        editor.EditorMove(next() % kFrameWidth, next() % kFrameHeight);
+      }
       editor.EditorRelease();
     }
+    const before = CanvasWords(editor).slice();
     editor.EditorRunPass();
-    wrong = CanvasFollowsFrame(editor);
+    wrong = CanvasFollowsFrame(editor) ?? RectsMiss(editor, before);
   }
-  Check(wrong === null, `over ${pass} varied passes the canvas follows the frame` +
-    (wrong === null ? '' : `; pass ${pass} first differs at ${wrong}`) + ` (seed ${seed}; ` +
+  Check(wrong === null, `over ${pass} varied passes the canvas follows the frame and the copy ` +
+    `is told each pixel that changed` +
+    (wrong === null ? '' : `; pass ${pass}: ${wrong}`) + ` (seed ${seed}; ` +
     `repeat with EDITOR_WEB_SEED=${seed})`);
+}
+
+// The page copies only the rectangles that the module names (web/canvas_copy.js), so a
+// changed pixel outside them would stay wrong on the screen, and one inside two would be
+// copied twice: every changed canvas pixel lies in exactly one rectangle, each inside the
+// frame. A pass that changes nothing names none, and the page copies nothing.
+function CanvasWords(editor) {
+  return new Uint32Array(editor.memory.buffer, editor.EditorCanvasPixels(),
+    kFrameWidth * kFrameHeight);
+}
+function RectsMiss(editor, before) {
+  const after = CanvasWords(editor);
+  const covered = new Uint8Array(after.length);
+  for (const [x, y, width, height] of editor.rects) {
+    const where = `rectangle ${[x, y, width, height]}`;
+    if (!(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= kFrameWidth &&
+          y + height <= kFrameHeight)) return `${where} does not lie in the frame`;
+    for (let row = y; row < y + height; ++row) {
+      for (let p = row * kFrameWidth + x; p < row * kFrameWidth + x + width; ++p) {
+        if (covered[p]++ !== 0) return `${where} overlaps another at (${p % kFrameWidth}, ${row})`;
+      }
+    }
+  }
+  if (editor.rects.length > 0 && after.every((word, p) => word === before[p])) {
+    return `${editor.rects.length} rectangles named where no pixel changed`;
+  }
+  for (let p = 0; p < after.length; ++p) {
+    if (before[p] !== after[p] && !covered[p]) {
+      return `(${p % kFrameWidth}, ${Math.floor(p / kFrameWidth)}) changed outside the ` +
+        `${editor.rects.length} rectangles`;
+    }
+  }
+  return null;
+}
+
+// --- rest: a pass after which no pass can change the frame shown until input comes --------
+// What the page rests on (web/pass_loop.js). Each case runs a module into the state it
+// names, then passes, and lists whether EditorFrameSettled says 1 after each; a step that
+// changes the curve is a function run before the passes.
+const kRests = [
+  // The first pass leaves the seam open, the second closes it, the third changes nothing.
+  { name: 'a fresh module', passes: 4, settled: [0, 0, 1, 1] },
+  // The pass after it draws the new curve joined to where the old one ended, the next one
+  // closes the seam anew (a drag's move draws the scene itself, so its release needs one).
+  { name: 'a point placed while at rest', then: (e) => e.EditorPlacePoint(2, 800, 600),
+    before: 0, passes: 3, settled: [0, 0, 1] },
+  { name: 'a point placed where it is', then: (e) => e.EditorPlacePoint(2, 500, 90),
+    before: 1, passes: 1, settled: [1] },
+  // A drag that has not moved yet changes no pixel, but the next move can.
+  { name: 'a press on a marker', then: (e) => e.EditorPress(497, 90), before: 0, passes: 3,
+    settled: [0, 0, 0] },
+  { name: 'a press on the background', then: (e) => e.EditorPress(1200, 1000), before: 1,
+    passes: 2, settled: [1, 1] },
+  { name: 'a drag released',
+    then: (e) => { e.EditorPress(497, 90); e.EditorMove(700, 300); e.EditorRelease(); },
+    before: 0, passes: 3, settled: [0, 1, 1] },
+  { name: 'the animation on', then: (e) => e.EditorKeyDown(kKeyF1), before: 0, passes: 5,
+    settled: [0, 0, 0, 0, 0] },
+  // Stopped, the points stay where the last step put them: that frame once, then rest.
+  { name: 'the animation on and off',
+    then: (e) => { e.EditorKeyDown(kKeyF1); e.EditorRunPass(); e.EditorKeyDown(kKeyF1); },
+    before: 0, passes: 3, settled: [0, 0, 1] },
+];
+for (const rest of kRests) {
+  const editor = await LoadModule(modulePath);
+  if (rest.then) {
+    for (let pass = 0; pass < 3; ++pass) editor.EditorRunPass();
+    rest.then(editor);
+  }
+  const before = rest.then ? editor.EditorFrameSettled() : 0;
+  const settled = [];
+  for (let pass = 0; pass < rest.passes; ++pass) {
+    editor.EditorRunPass();
+    settled.push(editor.EditorFrameSettled());
+  }
+  Check(before === (rest.before ?? 0) && JSON.stringify(settled) === JSON.stringify(rest.settled),
+    `${rest.name}: settled ${before} before the passes, then ${settled.join(' ')}, not ` +
+    `${rest.before ?? 0}, then ${rest.settled.join(' ')}`);
 }
 
 // --- pick and drag ------------------------------------------------------------------------
 // Point 2 starts at (500, 90); its square covers columns 495 to 499, rows 88 to 92.
 const kDrags = [
-  { name: 'a drag of marker 2', press: [497, 90], moves: [[600, 300], [812, 433]], expect: [[2, 812, 433]] },
-  { name: 'a press on the curve grabs point 0', press: [115, 485], moves: [[300, 600]], expect: [[0, 300, 600]] },
-  { name: 'a press on the polygon grabs point 0', press: [25, 360], moves: [[200, 100]], expect: [[0, 200, 100]] },
-  { name: 'a press on the background grabs nothing', press: [1200, 1000], moves: [[640, 512]], expect: [] },
-  { name: 'a press outside the frame grabs nothing', press: [-3, 90], moves: [[640, 512]], expect: [] },
+  { name: 'a drag of marker 2',
+    press: [497, 90], moves: [[600, 300], [812, 433]], expect: [[2, 812, 433]] },
+  { name: 'a press on the curve grabs point 0',
+    press: [115, 485], moves: [[300, 600]], expect: [[0, 300, 600]] },
+  { name: 'a press on the polygon grabs point 0',
+    press: [25, 360], moves: [[200, 100]], expect: [[0, 200, 100]] },
+  { name: 'a press on the background grabs nothing',
+    press: [1200, 1000], moves: [[640, 512]], expect: [] },
+  { name: 'a press outside the frame grabs nothing',
+    press: [-3, 90], moves: [[640, 512]], expect: [] },
   // Beyond 16 bits a position must not wrap around into the frame.
-  { name: 'a drag far beyond the frame ends on its edge', press: [497, 90], moves: [[100000, -100000]], expect: [[2, 1279, 0]] },
-  { name: 'a drag beyond the bottom left', press: [497, 90], moves: [[-70000, 70000]], expect: [[2, 0, 1023]] },
+  { name: 'a drag far beyond the frame ends on its edge',
+    press: [497, 90], moves: [[100000, -100000]], expect: [[2, 1279, 0]] },
+  { name: 'a drag beyond the bottom left',
+    press: [497, 90], moves: [[-70000, 70000]], expect: [[2, 0, 1023]] },
 ];
 for (const drag of kDrags) {
   const editor = await LoadModule(modulePath);
@@ -170,8 +264,10 @@ for (const drag of kDrags) {
 const kTouches = [
   { name: 'a touch 12 px right of square 3 grabs point 3', at: [611, 700], reach: 22, expect: 3 },
   { name: 'a touch 20 px below it, in reach, grabs point 3', at: [597, 722], reach: 22, expect: 3 },
-  { name: 'the same touch with a reach of 10 grabs nothing', at: [597, 722], reach: 10, expect: null },
-  { name: 'a touch on the curve, no square in reach, grabs point 0', at: [115, 485], reach: 22, expect: 0 },
+  { name: 'the same touch with a reach of 10 grabs nothing',
+    at: [597, 722], reach: 10, expect: null },
+  { name: 'a touch on the curve, no square in reach, grabs point 0',
+    at: [115, 485], reach: 22, expect: 0 },
   { name: 'a touch on the background grabs nothing', at: [1200, 1000], reach: 22, expect: null },
 ];
 for (const touch of kTouches) {
@@ -204,13 +300,49 @@ for (const touch of kTouches) {
     to.EditorPlacePoint(index, ...points[index]);
   }
   Check(JSON.stringify(points[4]) === '[1279,0]' && JSON.stringify(points[7]) === '[3,1023]' &&
-    JSON.stringify(points[2]) === '[500,90]', `each point reported as placed: ${JSON.stringify(points)}`);
+    JSON.stringify(points[2]) === '[500,90]',
+    `each point reported as placed: ${JSON.stringify(points)}`);
   Check(from.EditorAnimating() === 1 && to.EditorAnimating() === 0, 'the animation flag reported');
   to.EditorSetAnimating(from.EditorAnimating());
   to.EditorRenderScene();
   to.EditorRenderScene();
   CheckFrame(to, { points: [[4, 1279, 0], [7, 3, 1023]], animating: true, passes: 2 },
     'the other module draws the same curve, animating');
+}
+
+// --- the page's owner of the module (web/editor_module.js): its points, and placing them --
+// Placed points are drawn at once, so that the first frame copied after them, the first
+// of a module that takes over from another, is the steady one: seam closed.
+{
+  const { module } = await LoadModule(modulePath);
+  const points = module.Points();
+  Check(JSON.stringify(points[2]) === '[500,90]' && points.length === 9,
+    `the owner's points: ${JSON.stringify(points)}`);
+  const placed = points.map(([x, y], index) => index === 4 ? [1279, 0] : [x, y]);
+  module.SetAnimating(false);
+  module.PlaceWithoutStep(placed);
+  module.RunPass();
+  const editor = { ...module.exports };
+  CheckCanvas(editor, { points: [[4, 1279, 0]], passes: 2 },
+    'the first frame copied after PlaceWithoutStep is the steady frame of the placed points');
+  Check(JSON.stringify(module.ShownPoints()) === JSON.stringify(placed),
+    'the shown points are those of the frame copied');
+}
+{
+  // While animating, a pass steps after its copy: the frame on screen is a step behind.
+  // After five passes it shows the points after four steps, as the scene tool draws them.
+  const { module } = await LoadModule(modulePath);
+  const { module: behind } = await LoadModule(modulePath);
+  module.SetAnimating(true);
+  behind.SetAnimating(true);
+  for (let pass = 0; pass < 5; ++pass) module.RunPass();
+  for (let pass = 0; pass < 4; ++pass) behind.RunPass();
+  CheckCanvas({ ...module.exports }, { animating: true, steps: 4, passes: 1 },
+    'animating, five passes');
+  Check(JSON.stringify(module.ShownPoints()) === JSON.stringify(behind.Points()) &&
+    JSON.stringify(module.Points()) !== JSON.stringify(behind.Points()),
+    'the shown points are those after four steps, which the frame on screen shows; the ' +
+    'module\'s own are a step further');
 }
 
 // --- keys ---------------------------------------------------------------------------------
@@ -224,7 +356,8 @@ for (const touch of kTouches) {
   Check(editor.EditorKeyDown(kKeyF1) === 0, 'F1 again does not end it either');
   editor.EditorRunPass();
   editor.EditorRunPass();
-  CheckFrame(editor, { steps: 2, passes: 2 }, 'after F1 again the animation stays where it stopped');
+  CheckFrame(editor, { steps: 2, passes: 2 },
+    'after F1 again the animation stays where it stopped');
   Check(editor.EditorKeyDown(0x41) === 0, 'another key does nothing');
   Check(editor.EditorKeyDown(kKeyEscape) === 1, 'Escape ends the editor');
 }

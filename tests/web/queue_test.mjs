@@ -2,13 +2,17 @@
 // the pass before it copied to the canvas, whatever came in the same display frame, and
 // nothing reaches the module before the first pass.
 //   node queue_test.mjs MODULE TOOL
-import { createRequire } from 'node:module';
-import { CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame } from './scenes.mjs';
+import { CreateEventQueue } from '../../web/event_queue.js';
+import {
+  CompareFrames, FrameBytes, kFrameWidth, LoadModule, ToolFrame,
+} from '../../support/web/scenes.mjs';
 
-const { CreateEventQueue, kPassesPerDisplayFrame } =
-  createRequire(import.meta.url)('../../web/event_queue.js');
 const [modulePath, tool] = process.argv.slice(2);
 const kMouse = 1;
+const kFinger = 2;
+// The passes a display frame runs at most while messages wait, as the page says it does
+// (docs/web.md): the test's own figure, not the queue's constant.
+const kPassesPerBusyFrame = 3;
 
 let failures = 0;
 function Check(condition, what) {
@@ -31,17 +35,14 @@ async function QueuedEditor() {
   const editor = await LoadModule(modulePath);
   const presses = [];
   const checked = {
-    ...editor,
-    EditorPress(x, y) {
+    ...editor.module,
+    Press(x, y) {
       const colour = Shown(editor, x, y);
-      editor.EditorPress(x, y);
-      presses.push({ x, y, colour, grabbed: editor.EditorDragging() === 1, copies: editor.copies });
+      editor.module.Press(x, y);
+      presses.push({ x, y, colour, grabbed: editor.module.Dragging(), copies: editor.copies });
     },
   };
-  const queue = CreateEventQueue({
-    editor: checked, capture: () => {}, release: () => false,
-    keyDone: () => {}, dragEnded: () => {},
-  });
+  const queue = CreateEventQueue({ module: checked });
   return { editor, queue, presses };
 }
 
@@ -115,9 +116,9 @@ for (const testCase of kCases) {
   for (const event of testCase.events) queue.Push(event);
   Check(editor.copies === testCase.before, `${testCase.name}: nothing runs on arrival`);
   const passes = queue.RunDisplayFrame();
-  Check(passes === Math.min(kPassesPerDisplayFrame, testCase.events.length),
+  Check(passes === Math.min(kPassesPerBusyFrame, testCase.events.length),
     `${testCase.name}: the display frame runs a pass per waiting event, at most ` +
-    `${kPassesPerDisplayFrame}: ${passes}`);
+    `${kPassesPerBusyFrame}: ${passes}`);
   RunUntilEmpty(queue);
   CheckPresses(presses, testCase.name);
   CheckFrame(editor, { points: testCase.expect, passes: 2 }, `${testCase.name}: the frame after`);
@@ -134,6 +135,71 @@ for (const testCase of kCases) {
     `${queue.waitingCount()}`);
   RunUntilEmpty(queue);
   CheckFrame(editor, { points: [[2, 700, 290]], passes: 2 }, 'the point is at the latest move');
+}
+
+// Moves of two pointers are two messages, each with its own position: a finger's move
+// between the mouse's does not take the place of the mouse's, which drags the point.
+{
+  const { editor, queue } = await QueuedEditor();
+  queue.RunPass();
+  queue.Push(Down(497, 90));
+  queue.Push(Move(812, 433));
+  queue.Push({ ...Move(100, 900), pointerId: kFinger });
+  queue.Push(kUp);
+  Check(queue.waitingCount() === 4, `a press, two pointers' moves and a release wait as 4 ` +
+    `messages: ${queue.waitingCount()}`);
+  RunUntilEmpty(queue);
+  CheckFrame(editor, { points: [[2, 812, 433]], passes: 2 },
+    'the mouse drags the point where its own move went');
+}
+
+// A pointer whose first message is a move, its button down since before (pressed outside
+// the canvas), presses nothing: only a button newly down on a move is a press.
+{
+  const { editor, queue, presses } = await QueuedEditor();
+  queue.RunPass();
+  queue.Push(Move(497, 90));
+  queue.Push(Move(812, 433));
+  RunUntilEmpty(queue);
+  Check(presses.length === 0 && !editor.module.Dragging(),
+    `a first move with the button down grabs nothing: ${presses.length} presses`);
+  CheckFrame(editor, { passes: 2 }, 'the points stay where they were');
+}
+
+// Undo and redo are key messages like F1: a burst of them is taken one a pass, and each
+// pass's copy shows the step before it. The page hears what each did.
+{
+  const editor = await LoadModule(modulePath);
+  const heard = [];
+  const queue = CreateEventQueue({
+    module: editor.module, keyDone: (outcome, code) => heard.push([outcome, code]),
+  });
+  queue.RunPass();
+  // A drag of point 2 as the page's queue gives it, then two more steps of the page's.
+  queue.Push(Down(497, 90));
+  queue.Push(Move(700, 300));
+  queue.Push(kUp);
+  RunUntilEmpty(queue);
+  const dragged = editor.module.Points();
+  editor.module.PlaceAsStep(dragged.map(([x, y], index) => index === 5 ? [100, 900] : [x, y]),
+    'panel', 5);
+  editor.module.PlaceAsStep(dragged.map(([x, y], index) => index === 0 ? [1200, 1000] : [x, y]),
+    'paste');
+  const { Z } = editor.module.ctrlKeys;
+  const undo = { type: 'key', code: Z, modifiers: { ctrl: true } };
+  const redo = { type: 'key', code: Z, modifiers: { ctrl: true, shift: true } };
+  for (const message of [undo, undo, undo, undo, redo]) queue.Push(message);
+  const passes = queue.RunDisplayFrame();
+  Check(passes === kPassesPerBusyFrame && queue.waitingCount() === 5 - passes,
+    `a display frame takes ${passes} of 5 undo and redo messages, one a pass`);
+  RunUntilEmpty(queue);
+  const outcomes = heard.slice(-5).map(([outcome]) => outcome).join(' ');
+  Check(outcomes === 'undone undone undone nothing redone',
+    `the page hears what each did: ${outcomes}`);
+  CheckFrame(editor, { points: [[2, 700, 300]], passes: 2 },
+    'three undone and one redone: the drag of point 2 is back, the frame drawn from it');
+  Check(JSON.stringify(editor.module.AppliedStep()) === JSON.stringify({ kind: 'drag', point: 2 }),
+    `the step redone is the drag of point 2: ${JSON.stringify(editor.module.AppliedStep())}`);
 }
 
 // Once the editor has ended, nothing more is taken.

@@ -33,6 +33,16 @@ SKIP_EXIT_CODE = 77
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 
+# Every key that the tests press, by the name a page's KeyboardEvent gives it: Selenium's
+# name in its Keys, and WebDriver's code point, which BiDi takes.
+KEYS = {
+    "F1": ("F1", "\ue031"), "Escape": ("ESCAPE", "\ue00c"), "Enter": ("ENTER", "\ue007"),
+    "Tab": ("TAB", "\ue004"), "Backspace": ("BACKSPACE", "\ue003"),
+    "ArrowUp": ("ARROW_UP", "\ue013"), "ArrowDown": ("ARROW_DOWN", "\ue015"),
+    "PageDown": ("PAGE_DOWN", "\ue00f"), "Space": ("SPACE", " "),
+}
+
+
 class Failure(Exception):
     pass
 
@@ -110,12 +120,28 @@ class Page:
     ratio is the device pixel ratio; the viewport capture is in device pixels."""
 
     engine = ""
+    # What the engine offers the tests, which the cases ask instead of the engine's name.
     # Whether pointer input reaches fractions of a CSS pixel (through WebDriver, Firefox
     # and WebKit take whole CSS pixels only).
     fractional_pointer = False
+    # Whether touches(frames) reaches the page as touch input.
+    touch_input = False
+    # Whether the emulated screen is a touch screen now (set_device).
     touch = False
+    # Whether mouse() takes pointer_type="pen"; whether forget_buttons() makes a release
+    # that the page never sees.
+    pen_input = False
+    lost_release = False
+    # Whether the window has the system's focus: without it (headless Firefox) a key does
+    # not activate a focused control, :focus-visible matches nothing, and a field left by
+    # Tab sends no change.
+    focused_window = True
+    # Whether set_device may change the device pixel ratio once the browser runs.
+    settable_ratio = True
+    # Whether a ratio changed by set_device reaches the page's media queries.
+    ratio_reaches_media_queries = True
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         self.site = site
         self.work_dir = work_dir
         self.ratio = scale
@@ -270,6 +296,34 @@ class Page:
         steps += [("move",) + position for position in positions[1:]]
         self.mouse(steps + [("up", 0)])
 
+    def paste(self, text):
+        """The browser's paste of text/plain where the focus is, as Ctrl+V or the menu's
+        Paste fires it. A headless browser's clipboard is its own and reaches no key, so
+        the event is made here, as the browser would make it. Firefox gives a made event
+        an empty clipboardData of its own whatever it is handed: the data is set on the
+        event itself."""
+        self.script("const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+                    "const paste = new ClipboardEvent('paste', {bubbles: true, cancelable: true});"
+                    "Object.defineProperty(paste, 'clipboardData', {value: data});"
+                    "(document.activeElement || document.body).dispatchEvent(paste);", text)
+
+    def accessible_name(self, element_id):
+        """The element's accessible name as the browser computes it, or None where the
+        driver cannot read it."""
+        return None
+
+    def grant_clipboard(self):
+        """Lets the page write the clipboard; returns whether clipboard_text can then read
+        it back."""
+        return False
+
+    def type(self, text):
+        """Characters typed, or one key named in KEYS."""
+        raise NotImplementedError
+
+    def key(self, name):
+        self.type(name)
+
     def click_element(self, element_id):
         left, top, width, height = self.script(
             "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
@@ -289,11 +343,29 @@ class SeleniumPage(Page):
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
 
+    def chord(self, modifiers, key):
+        """A key with modifiers held (names of Selenium's Keys: CONTROL, SHIFT)."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        chain = ActionChains(self.driver)
+        for modifier in modifiers:
+            chain.key_down(getattr(Keys, modifier))
+        chain.send_keys(key)
+        for modifier in reversed(modifiers):
+            chain.key_up(getattr(Keys, modifier))
+        chain.perform()
+
     def script_promise(self, body, *args):
         return self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "(function() {" + body + "}).apply(null, Array.from(arguments).slice(0, -1))"
             ".then(done);", *args)
+
+    def type(self, text):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        value = getattr(Keys, KEYS[text][0]) if text in KEYS else text
+        ActionChains(self.driver).send_keys(value).perform()
 
 
 # --- Chromium -------------------------------------------------------------------------------
@@ -301,8 +373,13 @@ class SeleniumPage(Page):
 class ChromiumPage(SeleniumPage):
     engine = "chromium"
     fractional_pointer = True
+    touch_input = True
+    pen_input = True
+    lost_release = True
+    # Its device emulation changes the ratio without telling media queries.
+    ratio_reaches_media_queries = False
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         from selenium import webdriver
         from selenium.common.exceptions import WebDriverException
@@ -354,8 +431,34 @@ class ChromiumPage(SeleniumPage):
         self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
         self.ratio = ratio
         self.touch = touch
+        # The emulation tells the page nothing of a new ratio (no media query, no resize
+        # where the size stays), and a page at rest runs no pass that would see it; a
+        # window moved to another screen comes with the pointer's moves, and one wakes it.
+        if self.driver.current_url.startswith(self.site.origin):
+            self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 0, "y": 0,
+                                                  "buttons": self.buttons})
 
     set_device = emulate
+
+    def set_desktop(self, width, height, ratio):
+        """A desktop screen of that size and ratio: no touch, no phone's viewport."""
+        self.emulate(width, height, ratio, mobile=False, touch=False)
+
+    def accessible_name(self, element_id):
+        return self.driver.find_element("id", element_id).accessible_name
+
+    def grant_clipboard(self):
+        self.cdp("Browser.grantPermissions", {
+            "origin": self.site.origin,
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        return True
+
+    def clipboard_text(self):
+        return self.script_promise("return navigator.clipboard.readText()")
+
+    def forget_buttons(self):
+        """The next moves come with no button down: a release the page never saw."""
+        self.buttons = 0
 
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
@@ -420,33 +523,23 @@ class ChromiumPage(SeleniumPage):
         if down:
             self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
-    def key(self, key):
-        """A key by its name here, or as Selenium's Keys gives it."""
-        from selenium.webdriver.common.action_chains import ActionChains
-        from selenium.webdriver.common.keys import Keys
-        value = getattr(Keys, KEY_NAMES[key]) if key in KEY_NAMES else key
-        ActionChains(self.driver).send_keys(value).perform()
-
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
 
-KEY_NAMES = {"F1": "F1", "Escape": "ESCAPE", "ArrowDown": "ARROW_DOWN", "Enter": "ENTER",
-             "Space": "SPACE", "Tab": "TAB"}
-# WebDriver's code points for the same keys.
-KEY_VALUES = {"F1": "\ue031", "Escape": "\ue00c", "ArrowDown": "\ue015", "Enter": "\ue007",
-              "Space": " ", "Tab": "\ue004"}
-# Firefox activates a focused button on Return, which WebDriver names apart from Enter.
-KEY_VALUES["Enter"] = "\ue006"
+MODIFIER_VALUES = {"CONTROL": "\ue009", "SHIFT": "\ue008", "META": "\ue03d"}
 
 
 # --- Firefox --------------------------------------------------------------------------------
 
 class FirefoxPage(Page):
-    """Firefox ESR through the WebDriver BiDi server it has built in."""
+    """Firefox ESR through the WebDriver BiDi server it has built in. Headless, its window
+    never has the system's focus."""
     engine = "firefox"
+    touch_input = True
+    focused_window = False
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         import websocket
         browser = Program("EDITOR_FIREFOX", "firefox-esr", "firefox")
@@ -562,6 +655,8 @@ class FirefoxPage(Page):
         self.ratio = ratio
         self.resize(width, height)
 
+    set_desktop = set_device
+
     def script_ready(self):
         try:
             return self.script("return document.readyState") == "complete"
@@ -607,21 +702,31 @@ class FirefoxPage(Page):
             for finger, actions in sources.items()]})
         self.call("input.releaseActions", {"context": self.context})
 
-    def key(self, key):
-        value = KEY_VALUES[key]
+    def type(self, text):
+        actions = []
+        for value in [KEYS[text][1]] if text in KEYS else list(text):
+            actions += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
         self.call("input.performActions", {"context": self.context, "actions": [
-            {"type": "key", "id": "keyboard", "actions": [
-                {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
+            {"type": "key", "id": "keyboard", "actions": actions}]})
+
+    def chord(self, modifiers, key):
+        values = [MODIFIER_VALUES[modifier] for modifier in modifiers]
+        actions = [{"type": "keyDown", "value": value} for value in values + [key]]
+        actions += [{"type": "keyUp", "value": value} for value in reversed(values + [key])]
+        self.call("input.performActions", {"context": self.context, "actions": [
+            {"type": "key", "id": "keyboard", "actions": actions}]})
+        self.call("input.releaseActions", {"context": self.context})
 
 
 # --- WebKit ---------------------------------------------------------------------------------
 
 class WebKitPage(SeleniumPage):
     """WebKitGTK's MiniBrowser under WebKitWebDriver, in a private Xvfb display. Its ratio
-    is GDK_SCALE, a whole number."""
+    is GDK_SCALE, a whole number, set once at start."""
     engine = "webkit"
+    settable_ratio = False
 
-    def __init__(self, site, work_dir, window=(1500, 1300), scale=1, query="", device=None):
+    def __init__(self, site, work_dir, window=(1500, 1400), scale=1, query="", device=None):
         super().__init__(site, work_dir, window, scale)
         from selenium import webdriver
         from selenium.webdriver.webkitgtk.options import Options
@@ -675,6 +780,8 @@ class WebKitPage(SeleniumPage):
             raise CannotRun("WebKitGTK takes its ratio once, at start (GDK_SCALE)")
         self.resize(width, height)
 
+    set_desktop = set_device
+
     def mouse(self, steps):
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
         actions = ActionBuilder(self.driver)
@@ -686,11 +793,6 @@ class WebKitPage(SeleniumPage):
             else:
                 actions.pointer_action.pointer_up(step[1])
         actions.perform()
-
-    def key(self, key):
-        from selenium.webdriver.common.action_chains import ActionChains
-        from selenium.webdriver.common.keys import Keys
-        ActionChains(self.driver).send_keys(getattr(Keys, KEY_NAMES[key])).perform()
 
 
 class StartXvfb:

@@ -3,6 +3,7 @@
 // state of a fresh instance.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { LoadEditorModule } from '../../web/editor_module.js';
 
 export const kSkipExitCode = 77;
 // Room for a frame of the tool's output, four bytes a pixel, whatever the frame's size.
@@ -64,17 +65,23 @@ export function Random(seed) {
   };
 }
 
-// A fresh instance. Its one import, the copy to the canvas, counts its calls in
-// editor.copies, where the page would put the canvas pixels on the screen.
+// A fresh instance, loaded as the page loads one (web/editor_module.js): its exports, with
+// editor.module the page's owner of them. The copy to the canvas counts its calls in
+// editor.copies, where the page would put the canvas pixels on the screen, and keeps the
+// rectangles that the last one named as changed in editor.rects, each [x, y, width, height].
 export async function LoadModule(path) {
-  const page = { CopyCanvas: () => { ++editor.copies; } };
-  const { instance } = await WebAssembly.instantiate(readFileSync(path), { page });
-  const editor = { ...instance.exports, copies: 0 };
-  kFrameWidth = editor.EditorFrameWidth();
-  kFrameHeight = editor.EditorFrameHeight();
+  const copyCanvas = (rects) => {
+    ++editor.copies;
+    editor.rects = Array.from({ length: rects.length / 4 },
+      (_, i) => [...rects.subarray(i * 4, i * 4 + 4)]);
+  };
+  const module = await LoadEditorModule(readFileSync(path), { name: path, copyCanvas });
+  const editor = { ...module.exports, copies: 0, rects: [], module };
+  kFrameWidth = module.width;
+  kFrameHeight = module.height;
   kFrameBytes = kFrameWidth * kFrameHeight * 4;
-  kKeyF1 = editor.EditorKeyF1();
-  kKeyEscape = editor.EditorKeyEscape();
+  kKeyF1 = module.keys.F1;
+  kKeyEscape = module.keys.Escape;
   return editor;
 }
 
@@ -96,7 +103,9 @@ export function FrameBytes(editor) {
 export function CompareFrames(expected, actualBytes) {
   const actual = Buffer.from(actualBytes.buffer, actualBytes.byteOffset, actualBytes.byteLength);
   if (expected.length === kFrameBytes && expected.equals(actual)) return null;
-  if (expected.length !== kFrameBytes) return `expected ${kFrameBytes} bytes, got ${expected.length}`;
+  if (expected.length !== kFrameBytes) {
+    return `expected ${kFrameBytes} bytes, got ${expected.length}`;
+  }
   let count = 0;
   let first = -1;
   for (let i = 0; i < kFrameBytes; i += 4) {
