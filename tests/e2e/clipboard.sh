@@ -18,9 +18,11 @@ e2e_begin "clipboard-$E2E_LANES"
 
 readonly kInitialText="points=10,20;40,700;500,90;600,700;999,70;999,170;999,470;209,230;129,888"
 readonly kPastedText="points=100,100;200,900;300,100;400,900;500,100;600,900;700,100;800,900;900,100"
+# shellcheck disable=SC2054,SC2191 # each element is the scene tool's INDEX=X,Y, as written
 readonly kPastedPoints=(0=100,100 1=200,900 2=300,100 3=400,900 4=500,100 5=600,900 6=700,100
     7=800,900 8=900,100)
 readonly kLinkedText="points=1279,0;0,1023;640,512;20,20;1200,40;30,1000;1100,1000;640,30;640,990"
+# shellcheck disable=SC2054,SC2191 # each element is the scene tool's INDEX=X,Y, as written
 readonly kLinkedPoints=(0=1279,0 1=0,1023 2=640,512 3=20,20 4=1200,40 5=30,1000 6=1100,1000
     7=640,30 8=640,990)
 # e2e_point_options POINT...: the scene tool's options that move each point.
