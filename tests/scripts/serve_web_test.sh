@@ -57,8 +57,8 @@ start_twice() {
         sleep 0.2
     done
     if ! python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=30).read()' \
-        "http://127.0.0.1:$port/editor.js"; then
-        fail "$label: the page's editor.js is not served"
+        "http://127.0.0.1:$port/main.js"; then
+        fail "$label: the page's main.js is not served"
     fi
     kill "${pids[$serving]}"
     wait "${pids[$serving]}" || true
