@@ -1,14 +1,15 @@
 // RenderScene of the initial scene in one module, timed in Node, against RenderScene of the
 // native build of the same lane width (the scene tool's --time-passes), in the same run.
 // Rounds of both alternate, so that a slow spell of a shared machine spreads over both;
-// the fastest pass of each counts. Reports the ratio; a ratio is never a failure.
+// the fastest pass of each counts. Reports the ratio as a figure: it holds no goal, since
+// the module's SIMD is 128-bit where the native 8-lane code's is 256-bit, and the 4-lane
+// ratio moves with the processor (1.15 to 1.7 on the machines measured).
 //   node render_scene.mjs MODULE NATIVE_TOOL LABEL
 import { LoadModule, RunTool } from '../../support/web/scenes.mjs';
 
 const [modulePath, tool, label] = process.argv.slice(2);
 const kRounds = 20;
 const kPassesPerRound = 200;
-const kGoal = 1.5;
 
 const editor = await LoadModule(modulePath);
 editor.EditorRenderScene();  // the first pass leaves the seam open; time the steady state
@@ -35,5 +36,4 @@ for (let round = 0; round < kRounds; ++round) {
 }
 const ratio = wasm / native;
 console.log(`RenderScene, ${label}: module ${(wasm / 1e3).toFixed(1)} us, native ` +
-  `${(native / 1e3).toFixed(1)} us, ratio ${ratio.toFixed(2)} (goal at most ${kGoal}: ` +
-  `${ratio <= kGoal ? 'met' : 'NOT met'})`);
+  `${(native / 1e3).toFixed(1)} us, ratio ${ratio.toFixed(2)} (a figure, no goal)`);
