@@ -9,8 +9,12 @@
 //   load runs the newest build kept whole here, and tells the page so;
 // - a page this worker did not open (the first visit) is left to the network.
 // Each build writes its identity into this file: the browser, which compares the worker's
-// bytes at each load, then installs a new worker. What no open page runs goes as a worker
-// starts and as each page asks where its load came from.
+// bytes at each load, then installs a new worker, which takes over once no page runs under
+// the old one (the old one serves every build meanwhile, from the same records). It never
+// takes over a page that is open: Firefox sends the requests that a page makes while its
+// worker changes past both workers, to its own cache or the server, which would bring a
+// page's files from another build. What no open page runs goes as a worker starts and as
+// each page asks where its load came from.
 'use strict';
 
 const kBuild = 'unbuilt';
@@ -203,7 +207,5 @@ self.addEventListener('message', (event) => {
 });
 
 // The first visit keeps the build at once, so that the next load finds it offline too.
-self.addEventListener('install', (event) => {
-  event.waitUntil(KeepServerBuild().then(() => self.skipWaiting()));
-});
+self.addEventListener('install', (event) => event.waitUntil(KeepServerBuild()));
 self.addEventListener('activate', (event) => event.waitUntil(Serialized(Tidy)));

@@ -22,6 +22,7 @@ import socket
 import subprocess
 import sys
 import threading
+import time
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 
@@ -233,6 +234,16 @@ def MakeBuild(site_dir, folder, offline_files, mark, swap_modules):
     subprocess.run([sys.executable, offline_files, folder,
                     os.path.join(folder, "service_worker.js")] + names, check=True)
     return Listed(folder)["build"]
+
+
+def BackDate(folder):
+    """The files dated a day back: the server's Last-Modified then keeps the first visit's
+    files fresh in the browser's own cache for the whole case, however old the build is, so
+    that a request that passes the worker by runs a file of that first build, which the
+    checks of every later one see."""
+    day_ago = time.time() - 24 * 3600
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (day_ago, day_ago))
 
 
 def Serve(build_folder, served, names=None):
@@ -458,6 +469,7 @@ def main():
     served = os.path.join(work_dir, engine, case, "served")
     shutil.rmtree(served, ignore_errors=True)
     shutil.copytree(site_dir, served)
+    BackDate(served)
     return RunCase(served, work_dir, engine, case, engines, page_options,
                    lambda page, case_dir: run(page, tools, case_dir, offline_files))
 
