@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/vocabulary.h"
 #include "tests/fuzz/trace.h"
-#include "tests/support/vocabulary.h"
 
 namespace {
 
