@@ -346,10 +346,11 @@ void RunStep(const Step& step) {
             return RunDrawMarker(a[0], static_cast<std::uint8_t>(a[1]));
         case Operation::kTouchPress:
             return RunTouchPress(Signed(a[0]), Signed(a[1]), Signed(a[2]));
+        // A step taken or a curve placed draws the whole scene anew.
         case Operation::kUndoRedo:
-            return RunUndoRedo(a[0]);
+            return RunScenePass([&a] { RunUndoRedo(a[0]); });
         case Operation::kPlaceCurve:
-            return RunPlaceCurve(a[0]);
+            return RunScenePass([&a] { RunPlaceCurve(a[0]); });
         case Operation::kCount:
             return;
     }
