@@ -821,6 +821,14 @@ class StartXvfb:
 ENGINES = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
 
 
+def ListCases(cases):
+    """Prints "ENGINE CASE" for each case of a table {name: (run, options, engines)} and
+    each engine it runs in, as tests/web/CMakeLists.txt registers them."""
+    for case, entry in cases.items():
+        for engine in entry[2]:
+            print(engine, case)
+
+
 def RunCase(site_dir, work_dir, engine, case, engines, page_options, run):
     """One case of a test table in one engine, as each test CMake declares runs it:
     run(page, case_dir) on the page opened with page_options; returns the exit code."""

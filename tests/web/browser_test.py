@@ -24,7 +24,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from PIL import Image  # noqa: E402
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool, Site  # noqa: E402
+from browser import (FRAME_HEIGHT, FRAME_WIDTH, Failure, ListCases, RunCase,  # noqa: E402
+                     SceneTool, Site)
 
 # Where the points start, as the editor's initial frame shows them.
 INITIAL_POINTS = [(10, 20), (40, 700), (500, 90), (600, 700), (999, 70), (999, 170),
@@ -1216,11 +1217,8 @@ for zoom, widths in FIREFOX_ZOOMS.items():
 
 def main():
     if sys.argv[1:] == ["--list"]:
-        # The tests that CMake declares: one per case and engine.
-        for case, entry in CASES.items():
-            if case != "screenshot":
-                for engine in entry[2]:
-                    print(engine, case)
+        # The tests that CMake declares: one per case and engine; the picture is taken by hand.
+        ListCases({case: entry for case, entry in CASES.items() if case != "screenshot"})
         return 0
     site_dir, page_files, tool_8, tool_4, work_dir, engine, case = sys.argv[1:8]
     picture = sys.argv[8] if len(sys.argv) > 8 else None

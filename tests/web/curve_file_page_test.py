@@ -17,7 +17,7 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "support", "web"))
 
-from browser import Failure, RunCase, SceneTool  # noqa: E402
+from browser import Failure, ListCases, RunCase, SceneTool  # noqa: E402
 from browser_test import INITIAL_POINTS  # noqa: E402
 from curve_page_test import (SOME_POINTS, AddressPoints, CatchDownloads, FieldPoints,  # noqa: E402
                              Fragment, OpenPanel, Offered, Placements, Reopen, ShowsFrame,
@@ -190,9 +190,7 @@ CASES = {
 
 def main():
     if sys.argv[1:] == ["--list"]:
-        for case, entry in CASES.items():
-            for engine in entry[2]:
-                print(engine, case)
+        ListCases(CASES)
         return 0
     site_dir, tool_8, tool_4, work_dir, engine, case = sys.argv[1:7]
     run, page_options, engines = CASES[case]

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from PIL import Image, ImageChops  # noqa: E402
 
-from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, RunCase, SceneTool  # noqa: E402
+from browser import FRAME_HEIGHT, FRAME_WIDTH, Failure, ListCases, RunCase, SceneTool  # noqa: E402
 from browser_test import INITIAL_POINTS, CheckFits, Reachable, Square  # noqa: E402
 from svg_pixels import CheckCurvePixels, CheckPolygonAndSquares, CurveAlone  # noqa: E402
 
@@ -967,9 +967,7 @@ CASES = {
 
 def main():
     if sys.argv[1:] == ["--list"]:
-        for case, entry in CASES.items():
-            for engine in entry[2]:
-                print(engine, case)
+        ListCases(CASES)
         return 0
     site_dir, tool_8, tool_4, work_dir, axe, engine, case = sys.argv[1:8]
     run, page_options, engines = CASES[case]

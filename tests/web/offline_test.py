@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from PIL import Image  # noqa: E402
 
-from browser import WAIT_SECONDS, Failure, RunCase, SceneTool, WaitFor  # noqa: E402
+from browser import WAIT_SECONDS, Failure, ListCases, RunCase, SceneTool, WaitFor  # noqa: E402
 from browser_test import INITIAL_POINTS, LANE_ROUNDING  # noqa: E402
 from curve_page_test import Fragment  # noqa: E402
 
@@ -458,9 +458,7 @@ CASES = {
 
 def main():
     if sys.argv[1:] == ["--list"]:
-        for case, entry in CASES.items():
-            for engine in entry[2]:
-                print(engine, case)
+        ListCases(CASES)
         return 0
     site_dir, tool_8, tool_4, offline_files, work_dir, engine, case = sys.argv[1:8]
     run, page_options, engines = CASES[case]
