@@ -33,6 +33,82 @@ e2e_click_at() { e2e_mouse_to "$1" "$2" && xdotool click 1; }
 e2e_take_keyboard() { e2e_click_at "$kBackgroundX" "$kBackgroundY"; }
 e2e_key() { xdotool key "$1"; }
 
+# --- the X clipboard, which Wine shares ---------------------------------------------------
+#
+# What was seen of Wine's clipboard here: a program that opens the clipboard gets what
+# Wine last read of X's selection, and Wine reads it again at most every 2 s; so a paste
+# waits until that long after the one before, and is given again until the program shows
+# that it read the text set. And where a text is set on X just after the program's own
+# Ctrl+C, Wine's clipboard manager, which then gives up the selection, at times never
+# answers the paste's GetClipboardData: a test copies from the program only at its end.
+
+# e2e_set_clipboard FILE [TARGET]: X's clipboard holds the file's bytes, as text or as the
+# target given. xclip keeps the selection until another client takes it; -quiet keeps it
+# in front, so that the test knows it and ends it before setting the next one. Returns once
+# xclip serves the selection.
+clipboardOwner=""
+e2e_set_clipboard() {
+    local file=$1 target=${2:-UTF8_STRING}
+    e2e_end_clipboard_owner
+    xclip -selection clipboard -quiet -t "$target" -i "$file" >/dev/null 2>&1 &
+    clipboardOwner=$!
+    e2e_wait_for "xclip to hold $file on the clipboard" e2e_clipboard_holds "$file" "$target"
+}
+e2e_clipboard_holds() {
+    xclip -selection clipboard -o -t "$2" 2>/dev/null | cmp -s - "$1"
+}
+e2e_end_clipboard_owner() {
+    [ -n "$clipboardOwner" ] || return 0
+    kill "$clipboardOwner" 2>/dev/null || true
+    wait "$clipboardOwner" 2>/dev/null || true
+    clipboardOwner=""
+}
+e2e_clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+
+# e2e_copy_shows TEXT: Ctrl+C, and the clipboard comes to hold exactly the text.
+e2e_copy_shows() {
+    e2e_key ctrl+c
+    timeoutReport=e2e_report_clipboard \
+        e2e_wait_for "Ctrl+C to put $1 on the clipboard" e2e_clipboard_is "$1"
+}
+e2e_report_clipboard() {
+    echo "the clipboard holds: $(xclip -selection clipboard -o 2>&1 | head -c 200)" >&2
+    e2e_check_running
+}
+
+# Wine's own limit between two reads of X's selection, and a margin.
+readonly kWineSelectionSeconds=3
+lastPaste=0
+e2e_wait_for_wine() {
+    while [ $((SECONDS - lastPaste)) -lt "$kWineSelectionSeconds" ]; do sleep 0.2; done
+}
+
+# e2e_paste_until WHAT CONDITION...: Ctrl+V, again every few seconds (should Wine hand
+# over what it held before), until the condition holds.
+e2e_paste_until() {
+    local what=$1
+    shift
+    e2e_wait_for_wine
+    pastedAt=$((SECONDS - kWineSelectionSeconds))
+    e2e_wait_for "a paste to $what" e2e_pasted "$@"
+    lastPaste=$SECONDS
+}
+e2e_pasted() {
+    if [ $((SECONDS - pastedAt)) -ge "$kWineSelectionSeconds" ]; then
+        e2e_key ctrl+v
+        pastedAt=$SECONDS
+    fi
+    "$@"
+}
+
+# e2e_paste_shows LABEL EXPECTED: the paste comes to show exactly the expected frame.
+e2e_paste_shows() {
+    local label=$1 expected=$2 actual=$workDir/$1-actual.rgb
+    timeoutReport=e2e_report_shown_frame \
+        e2e_paste_until "show the $label frame" e2e_shows_frame
+    rm -f "$actual"
+}
+
 # --- frames -------------------------------------------------------------------------------
 
 e2e_need_scene_tool() {
