@@ -18,19 +18,15 @@ const kNotes = {
 export function WhereFrom() {
   const { serviceWorker } = navigator;
   if (!serviceWorker || !serviceWorker.controller) return Promise.resolve(null);
+  // The worker that opened this page stays its controller for the page's life: a new
+  // build's worker waits until no page of the old one is open.
   return new Promise((resolve) => {
-    // A worker that a new one replaces may drop the question: the new one, which reads
-    // the same records, is asked again.
-    const Ask = () => serviceWorker.controller && serviceWorker.controller.postMessage(
-      { type: 'where-from' });
-    serviceWorker.addEventListener('controllerchange', Ask);
     serviceWorker.addEventListener('message', function Answer(event) {
       if (!event.data || event.data.type !== 'where-from') return;
       serviceWorker.removeEventListener('message', Answer);
-      serviceWorker.removeEventListener('controllerchange', Ask);
       resolve(event.data);
     });
-    Ask();
+    serviceWorker.controller.postMessage({ type: 'where-from' });
   });
 }
 
