@@ -83,14 +83,14 @@ e2e_wait_for_wine() {
     while [ $((SECONDS - lastPaste)) -lt "$kWineSelectionSeconds" ]; do sleep 0.2; done
 }
 
-# e2e_paste_until WHAT CONDITION...: Ctrl+V, again every few seconds (should Wine hand
-# over what it held before), until the condition holds.
+# e2e_paste_until DESCRIPTION CONDITION...: Ctrl+V, again every few seconds (should Wine
+# hand over what it held before), until the condition holds.
 e2e_paste_until() {
-    local what=$1
+    local description=$1
     shift
     e2e_wait_for_wine
     pastedAt=$((SECONDS - kWineSelectionSeconds))
-    e2e_wait_for "a paste to $what" e2e_pasted "$@"
+    e2e_wait_for "$description after Ctrl+V" e2e_pasted "$@"
     lastPaste=$SECONDS
 }
 e2e_pasted() {
@@ -102,12 +102,7 @@ e2e_pasted() {
 }
 
 # e2e_paste_shows LABEL EXPECTED: the paste comes to show exactly the expected frame.
-e2e_paste_shows() {
-    local label=$1 expected=$2 actual=$workDir/$1-actual.rgb
-    timeoutReport=e2e_report_shown_frame \
-        e2e_paste_until "show the $label frame" e2e_shows_frame
-    rm -f "$actual"
-}
+e2e_paste_shows() { frameWait=e2e_paste_until e2e_expect_frame "$@"; }
 
 # --- frames -------------------------------------------------------------------------------
 
@@ -139,11 +134,12 @@ e2e_assert_pixel() {
             "expected id=$id rgb=$rgb, got '$got'"
 }
 
-# e2e_expect_frame LABEL EXPECTED: the window comes to show exactly the expected frame.
+# e2e_expect_frame LABEL EXPECTED: the window comes to show exactly the expected frame;
+# frameWait, where the caller sets it, is the wait that brings it (e2e_paste_until).
 e2e_expect_frame() {
     local label=$1 expected=$2 actual=$workDir/$1-actual.rgb
     timeoutReport=e2e_report_shown_frame \
-        e2e_wait_for "the window to show the $label frame" e2e_shows_frame
+        "${frameWait:-e2e_wait_for}" "the window to show the $label frame" e2e_shows_frame
     rm -f "$actual"
 }
 
