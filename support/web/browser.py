@@ -51,6 +51,10 @@ class CannotRun(Exception):
     """This engine is not installed here: the test skips and says why."""
 
 
+class EngineCrashed(Exception):
+    """The engine's own process crashed under the page: what it said of it."""
+
+
 def Program(variable, *names):
     path = os.environ.get(variable)
     for name in names:
@@ -102,13 +106,19 @@ class Site:
 @contextlib.contextmanager
 def OpenPage(site_dir, work_dir, engine="chromium", isolated=False, **page_options):
     """The site served and the page open in a fresh browser, both closed however the block
-    ends."""
+    ends. Whatever the block raises while the engine says that its own process crashed
+    becomes EngineCrashed."""
     site = Site(site_dir, isolated=isolated)
     try:
         page = ENGINES[engine](site, work_dir, **page_options)
         try:
             page.open(page_options.get("query", ""))
             yield page
+        except Exception as error:
+            crash = page.crash_report()
+            if crash:
+                raise EngineCrashed(crash) from error
+            raise
         finally:
             page.close()
     finally:
@@ -174,6 +184,10 @@ class Page:
 
     def console_errors(self):
         return []
+
+    def crash_report(self):
+        """What the engine said of a crash of its own process, or '' where it said none."""
+        return ""
 
     def resources(self):
         return self.script(
@@ -747,7 +761,8 @@ class WebKitPage(SeleniumPage):
             options = Options()
             options.binary_location = browser
             options.add_argument("--automation")
-            self.driver = webdriver.WebKitGTK(executable_path=driver_path, options=options)
+            self.driver = webdriver.WebKitGTK(executable_path=driver_path, options=options,
+                                              service_log_path=self.log_path())
             self.resize(*window)
         except Exception:
             self.xvfb.stop()
@@ -766,6 +781,23 @@ class WebKitPage(SeleniumPage):
 
     def viewport_png(self):
         return self.driver.get_screenshot_as_png()
+
+    def log_path(self):
+        """What the driver and MiniBrowser, which it starts, write."""
+        return os.path.join(self.work_dir, "webkit.log")
+
+    def crash_report(self):
+        # WebKitGTK's Skia, at times, fails to compile its own built-in shader module, as
+        # "value in layout is too large: 15" (about one load in a hundred here), and the web
+        # process aborts.
+        try:
+            with open(self.log_path(), errors="replace") as log:
+                lines = log.read().splitlines()
+        except OSError:
+            return ""
+        if not any("WebProcess CRASHED" in line for line in lines):
+            return ""
+        return " / ".join(line.strip() for line in lines if line.strip())[-600:]
 
     def resize(self, width, height):
         self.driver.set_window_size(width, height)
@@ -836,11 +868,20 @@ def RunCase(site_dir, work_dir, engine, case, engines, page_options, run):
         print("SKIPPED: %s is not run in %s" % (case, engine))
         return SKIP_EXIT_CODE
     case_dir = os.path.join(work_dir, engine, case)
-    os.makedirs(case_dir, exist_ok=True)
     started = time.monotonic()
     try:
-        with OpenPage(site_dir, case_dir, engine, **page_options) as page:
-            run(page, case_dir)
+        # A crash of the engine's own process is the engine's fault, not the page's: the
+        # case runs once more in a fresh browser and folder, and a second crash fails it.
+        for attempt_dir in (case_dir, os.path.join(case_dir, "again")):
+            os.makedirs(attempt_dir, exist_ok=True)
+            try:
+                with OpenPage(site_dir, attempt_dir, engine, **page_options) as page:
+                    run(page, attempt_dir)
+                break
+            except EngineCrashed as crash:
+                if attempt_dir != case_dir:
+                    raise Failure("%s crashed again: %s" % (engine, crash)) from crash
+                print("note: %s crashed (%s); the case runs again" % (engine, crash))
     except CannotRun as reason:
         print("SKIPPED: %s cannot run here: %s" % (engine, reason))
         return SKIP_EXIT_CODE
