@@ -2,18 +2,19 @@
 # A curve carried between the page and the program, both ways: the link that the page's
 # Copy link wrote, set on X's clipboard and pasted with Ctrl+V, shows the page's frame in
 # the program; and the text that the program's Ctrl+C wrote, opened as the page's address,
-# shows the program's frame on the page. The page is the web preset's build, in Chromium,
-# at the program's lane width (tests/web/round_trip_page.py).
+# shows the program's frame on the page. The page is the web preset's build, at the
+# program's lane width (tests/web/round_trip_page.py).
 #
 # ctest sets, besides the end-to-end tests' variables: E2E_PAGE_PYTHON (the python3 with
-# the browser tests' packages), E2E_SITE_DIR (the built page) and E2E_PAGE_LANES.
+# the browser tests' packages), E2E_SITE_DIR (the built page), E2E_PAGE_LANES and
+# E2E_PAGE_ENGINE (chromium, firefox or webkit).
 source "$(dirname "$0")/harness.sh"
 e2e_need_scene_tool
-e2e_require_env E2E_PAGE_PYTHON E2E_SITE_DIR E2E_PAGE_LANES
+e2e_require_env E2E_PAGE_PYTHON E2E_SITE_DIR E2E_PAGE_LANES E2E_PAGE_ENGINE
 [ -f "$E2E_SITE_DIR/index.html" ] ||
     e2e_fail "no page in $E2E_SITE_DIR: build the web preset first" \
         "(cmake --preset web && cmake --build --preset web)"
-e2e_begin "round-trip-$E2E_LANES"
+e2e_begin "round-trip-$E2E_LANES-$E2E_PAGE_ENGINE"
 
 # The page drags point 2 to (700, 300); the program then drags point 6, from (999, 470),
 # whose square covers columns 994 to 998, rows 468 to 472.
@@ -25,8 +26,8 @@ e2e_assert_pixel 995 471 6 ff0000 "${kPageDrag[@]}"
 # e2e_page COMMAND ARGS...: the page's half; a browser that is not installed skips the test.
 e2e_page() {
     local code=0
-    "$E2E_PAGE_PYTHON" "$(dirname "$0")/../web/round_trip_page.py" "$1" "$E2E_SITE_DIR" \
-        "$E2E_PAGE_LANES" "${@:2}" || code=$?
+    "$E2E_PAGE_PYTHON" "$(dirname "$0")/../web/round_trip_page.py" "$1" "$E2E_PAGE_ENGINE" \
+        "$E2E_SITE_DIR" "$E2E_PAGE_LANES" "${@:2}" || code=$?
     [ "$code" -eq "$kSkipExitCode" ] && exit "$kSkipExitCode"
     [ "$code" -eq 0 ] || e2e_fail "the page's half failed ($1); its captures are in $workDir"
 }
