@@ -64,9 +64,11 @@ def CopyLink(engine, site_dir, lanes, tool_path, work_dir, link_out, frame_out):
 
     def run(page, case_dir):
         Start(page, tool)
-        end = DragPoint(page, MARKER_2, DRAGGED_TO)
-        page.wait_for_frame("point 2 dragged to %s" % (end,), tool.frame([(2,) + end]),
-                            read=page.canvas_rgb)
+        # The programs' half expects the point there, at the window's one-to-one pixels.
+        if DragPoint(page, MARKER_2, DRAGGED_TO) != DRAGGED_TO:
+            raise Failure("the pointer cannot reach frame pixel %s here" % (DRAGGED_TO,))
+        page.wait_for_frame("point 2 dragged to %s" % (DRAGGED_TO,),
+                            tool.frame([(2,) + DRAGGED_TO]), read=page.canvas_rgb)
         with open(link_out, "w") as file:
             file.write(CopiedLink(page))
         with open(frame_out, "wb") as file:
